@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs every test layer: formatting and lint, the C++ tests in a normal and a
+# sanitizer build, the interface tests, and the end-to-end suite under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export GSETTINGS_BACKEND=memory
+
+step() { printf '\n==== %s ====\n' "$*"; }
+
+step "format and lint"
+git ls-files '*.cpp' '*.hpp' '*.h' | xargs --no-run-if-empty clang-format --dry-run --Werror
+(cd ui && npx tsc -b && npx eslint . && npx prettier --check . >/dev/null)
+
+step "build"
+scripts/build.sh build
+
+step "C++ tests"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+step "C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+CC=clang CXX=clang++ scripts/build.sh build-asan -DVANTELO_SANITIZE=ON -DVANTELO_BUILD_UI=OFF \
+  -DVANTELO_BUILD_FUZZ=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+
+step "interface tests"
+(cd ui && npx vitest run)
+
+if [[ -f e2e/package.json ]]; then
+  step "end-to-end tests"
+  scripts/xvfb-run.sh bash -c "cd e2e && npm test"
+fi

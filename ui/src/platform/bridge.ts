@@ -1,0 +1,62 @@
+// The one door from the interface to the machine. Every host operation and
+// engine command goes through `invoke`; the host answers each message with a
+// record `{ ok, logs }` or `{ error, logs }`. Log lines the host produced while
+// serving the call are echoed to the web console so they can be read there.
+
+export interface BridgeReply {
+  ok?: unknown;
+  error?: string;
+  logs?: string[];
+}
+
+/** Sends one message and resolves with the host's raw reply. */
+export type BridgeTransport = (message: {
+  window: string;
+  cmd: string;
+  args: Record<string, unknown>;
+}) => Promise<BridgeReply>;
+
+interface WebKitHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: Record<string, WebKitHandler | undefined> };
+  }
+}
+
+export const WINDOW_LABEL = "main";
+const HANDLER_NAME = "vantelo";
+
+function webkitTransport(): BridgeTransport | null {
+  const handler = globalThis.window?.webkit?.messageHandlers?.[HANDLER_NAME];
+  if (!handler) return null;
+  return async (message) => (await handler.postMessage(message)) as BridgeReply;
+}
+
+let transport: BridgeTransport | null = null;
+
+/** Replaces the transport; tests install a fake bridge through this. */
+export function setBridgeTransport(next: BridgeTransport | null): void {
+  transport = next;
+}
+
+function echoLogs(logs: string[] | undefined): void {
+  for (const line of logs ?? []) {
+    if (/error|failed/i.test(line)) console.error(line);
+    else console.log(line);
+  }
+}
+
+export async function invoke<T = unknown>(
+  cmd: string,
+  args: Record<string, unknown> = {},
+): Promise<T> {
+  const send = transport ?? webkitTransport();
+  if (!send) throw new Error(`The host bridge is not available (command ${cmd})`);
+  const reply = await send({ window: WINDOW_LABEL, cmd, args });
+  echoLogs(reply.logs);
+  if (reply.error !== undefined) throw new Error(reply.error);
+  return reply.ok as T;
+}
