@@ -1,0 +1,59 @@
+#pragma once
+// The vault engine as the bridge sees it: a table of named commands
+// ("vault.createVault", "page.savePage", ...) taking one JSON record of named
+// arguments. The host registers every name in the window's permission set,
+// checks `pathArguments` against its file-system scope, and calls `run` from
+// its worker pool. `run` is safe to call concurrently: the engine itself
+// serialises read-modify-write sequences on one manifest or on the registry.
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vantelo/fs/file_system.hpp"
+
+namespace vantelo::core {
+
+/** Receives each log line a command produces, with its bracketed prefix. */
+using LogSink = std::function<void(std::string_view line)>;
+
+/** A malformed call (unknown command, missing or ill-typed argument). */
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct EngineConfig {
+  /** Where `vaults.json` lives. */
+  std::filesystem::path appDataDir;
+  /** Folders `deleteVaultData` must never erase (the scope roots). */
+  std::vector<std::filesystem::path> protectedRoots;
+};
+
+class EngineCommands {
+ public:
+  EngineCommands(EngineConfig config, std::shared_ptr<fs::FileSystem> fileSystem);
+  ~EngineCommands();
+  EngineCommands(const EngineCommands&) = delete;
+  EngineCommands& operator=(const EngineCommands&) = delete;
+
+  /** Every command name this engine serves. */
+  const std::vector<std::string>& names() const;
+  /** The path-valued arguments of a call, for the caller's scope check. */
+  std::vector<std::string> pathArguments(std::string_view name,
+                                         const boost::json::object& args) const;
+  /** Runs one command; storage failures become the neutral result, never a throw. */
+  boost::json::value run(std::string_view name, const boost::json::object& args,
+                         const LogSink& log);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vantelo::core
