@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints its figures. One line per benchmark below.
+set -euo pipefail
+cd "$(dirname "$0")/.."
