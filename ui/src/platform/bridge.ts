@@ -56,6 +56,11 @@ export async function invoke<T = unknown>(
   const send = transport ?? webkitTransport();
   if (!send) throw new Error(`The host bridge is not available (command ${cmd})`);
   const reply = await send({ window: WINDOW_LABEL, cmd, args });
+  // Guards the destructuring below: a transport that resolves with nothing
+  // must surface as a rejection naming the command, not as a TypeError.
+  if (typeof reply !== "object" || reply === null) {
+    throw new Error(`The host sent no reply to ${cmd}`);
+  }
   echoLogs(reply.logs);
   if (reply.error !== undefined) throw new Error(reply.error);
   return reply.ok as T;

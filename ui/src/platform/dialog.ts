@@ -1,0 +1,55 @@
+// Typed wrappers over the host's native dialogs. A cancelled picker resolves
+// with null rather than rejecting.
+import { invoke } from "./bridge";
+
+export interface OpenDialogOptions {
+  directory: boolean;
+  multiple: boolean;
+  title?: string;
+}
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface SaveDialogOptions {
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+export type MessageKind = "info" | "warning" | "error";
+
+export interface MessageOptions {
+  title?: string;
+  kind?: MessageKind;
+}
+
+// Optional fields are dropped rather than sent as `undefined`.
+function defined(record: Record<string, unknown>): Record<string, unknown> {
+  return Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined));
+}
+
+/** The picked path (a list when `multiple`), or null when the user cancels. */
+export function open(options: OpenDialogOptions): Promise<string | string[] | null> {
+  return invoke<string | string[] | null>("dialog.open", defined({ ...options }));
+}
+
+/** The chosen file path, or null when the user cancels. */
+export function save(options: SaveDialogOptions = {}): Promise<string | null> {
+  return invoke<string | null>("dialog.save", defined({ ...options }));
+}
+
+/** Yes/No question; true for yes. */
+export function ask(message: string, options: MessageOptions = {}): Promise<boolean> {
+  return invoke<boolean>("dialog.ask", defined({ message, ...options }));
+}
+
+/** Ok/Cancel question; true for ok. */
+export function confirm(message: string, options: MessageOptions = {}): Promise<boolean> {
+  return invoke<boolean>("dialog.confirm", defined({ message, ...options }));
+}
+
+export async function message(text: string, options: MessageOptions = {}): Promise<void> {
+  await invoke("dialog.message", defined({ message: text, ...options }));
+}

@@ -1,0 +1,52 @@
+// Typed wrappers over the host's file-system operations. They reject with the
+// host's error text (a path outside the scope, a missing file, ...); callers
+// that need neutral results go through services/fileAccess instead.
+import { invoke } from "./bridge";
+
+/** Base directory for relative paths; the interface only ever uses application data. */
+export type BaseDirectory = "appData";
+
+export interface DirEntry {
+  name: string;
+  isDirectory: boolean;
+  isFile: boolean;
+  isSymlink: boolean;
+}
+
+// The base directory is left out of the message entirely when not given, so
+// the host never sees an `undefined` field.
+function withBase(args: Record<string, unknown>, baseDir: BaseDirectory | undefined) {
+  return baseDir === undefined ? args : { ...args, baseDir };
+}
+
+export function exists(path: string, baseDir?: BaseDirectory): Promise<boolean> {
+  return invoke<boolean>("fs.exists", withBase({ path }, baseDir));
+}
+
+export async function mkdir(path: string, options: { recursive: boolean }): Promise<void> {
+  await invoke("fs.mkdir", { path, recursive: options.recursive });
+}
+
+export function readDir(path: string): Promise<DirEntry[]> {
+  return invoke<DirEntry[]>("fs.readDir", { path });
+}
+
+export function readTextFile(path: string, baseDir?: BaseDirectory): Promise<string> {
+  return invoke<string>("fs.readTextFile", withBase({ path }, baseDir));
+}
+
+export async function writeTextFile(
+  path: string,
+  contents: string,
+  baseDir?: BaseDirectory,
+): Promise<void> {
+  await invoke("fs.writeTextFile", withBase({ path, contents }, baseDir));
+}
+
+export async function remove(path: string, options: { recursive: boolean }): Promise<void> {
+  await invoke("fs.remove", { path, recursive: options.recursive });
+}
+
+export async function rename(from: string, to: string): Promise<void> {
+  await invoke("fs.rename", { from, to });
+}
