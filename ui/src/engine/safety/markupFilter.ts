@@ -1,0 +1,122 @@
+// Markup from page and component files is untrusted: people copy, sync and
+// download vault folders. Both renderers create whatever element a schema
+// names and pass on its resolved properties, so everything that could run
+// script is stopped here, in one place. Together with the page's
+// Content-Security-Policy no schema can execute code.
+import type { Logger } from "../logging/logger";
+
+/** Elements that load or run foreign content, or change how the document is read. */
+const BLOCKED_ELEMENTS = new Set([
+  "script",
+  "iframe",
+  "frame",
+  "frameset",
+  "object",
+  "embed",
+  "base",
+  "meta",
+]);
+
+/** Properties that carry a URL, compared in lower case with ":" removed (`xlink:href`). */
+const URL_PROPERTIES = new Set([
+  "href",
+  "src",
+  "action",
+  "formaction",
+  "data",
+  "xlinkhref",
+  "poster",
+]);
+
+/**
+ * SVG animation elements can write any attribute of their parent, including
+ * `href`, so their value attributes are checked like URLs too.
+ */
+const ANIMATION_ELEMENTS = new Set(["set", "animate"]);
+const ANIMATION_VALUE_PROPERTIES = new Set(["to", "from", "values", "by"]);
+
+const SAFE_SCHEMES = new Set(["http", "https", "mailto", "tel"]);
+
+/** What React accepts as a DOM tag: no blanks, quotes or angle brackets. */
+const VALID_TAG = /^[a-zA-Z][a-zA-Z0-9-]*$/;
+
+const SCHEME = /^([a-zA-Z][a-zA-Z0-9+.-]*):/;
+
+function normalisedName(key: string): string {
+  return key.toLowerCase().replace(/:/g, "");
+}
+
+/**
+ * Browsers ignore tabs and line breaks anywhere in a URL and control characters
+ * and blanks around it, so "java\tscript:" is still a script URL.
+ */
+function schemeOf(url: string): string | undefined {
+  // eslint-disable-next-line no-control-regex
+  const cleaned = url.replace(/[\t\n\r]/g, "").replace(/^[\u0000-\u0020]+/, "");
+  return SCHEME.exec(cleaned)?.[1]?.toLowerCase();
+}
+
+/** Whether a URL value may be passed on for the given property (lower-case name). */
+export function isSafeUrl(value: unknown, propertyName: string): boolean {
+  if (typeof value === "number") return true;
+  if (typeof value !== "string") return false;
+  const scheme = schemeOf(value);
+  if (scheme === undefined) return true; // relative, "#anchor", "/path", "?query"
+  if (SAFE_SCHEMES.has(scheme)) return true;
+  return propertyName === "src" && /^\s*data:image\//i.test(value);
+}
+
+/** Returns why a property must not reach the element, or undefined when it may. */
+function rejectionReason(tag: string, key: string, value: unknown): string | undefined {
+  const name = normalisedName(key);
+  if (name === "dangerouslysetinnerhtml") return "raw markup";
+  if (name.startsWith("on")) return "inline handler";
+  if (name === "srcdoc") return "embedded document";
+  if (URL_PROPERTIES.has(name) && !isSafeUrl(value, name)) return "unsafe URL";
+  if (
+    ANIMATION_ELEMENTS.has(tag.toLowerCase()) &&
+    ANIMATION_VALUE_PROPERTIES.has(name) &&
+    !isSafeUrl(value, name)
+  ) {
+    return "unsafe URL";
+  }
+  return undefined;
+}
+
+/**
+ * Whether an element may be drawn. Blocked and malformed tag names draw
+ * nothing; the warning names the tag so an author sees why.
+ */
+export function isElementAllowed(tag: string, log: Logger): boolean {
+  if (!VALID_TAG.test(tag)) {
+    log.warn("Element not drawn, invalid tag name:", tag);
+    return false;
+  }
+  if (BLOCKED_ELEMENTS.has(tag.toLowerCase())) {
+    log.warn("Element not drawn, not allowed in schemas:", tag);
+    return false;
+  }
+  return true;
+}
+
+/**
+ * Copies the properties an element may receive, dropping raw markup, inline
+ * handlers (handlers come only from `events`), embedded documents and URLs
+ * whose scheme could run script. Each dropped property logs a warning.
+ */
+export function filterProps(
+  tag: string,
+  props: Record<string, unknown>,
+  log: Logger,
+): Record<string, unknown> {
+  const safe: Record<string, unknown> = {};
+  for (const [key, value] of Object.entries(props)) {
+    const reason = rejectionReason(tag, key, value);
+    if (reason === undefined) {
+      safe[key] = value;
+    } else {
+      log.warn(`Property "${key}" of <${tag}> dropped (${reason})`);
+    }
+  }
+  return safe;
+}
