@@ -1,0 +1,242 @@
+// Runs expressions and statements from page files inside QuickJS compiled to
+// WebAssembly. Page files are untrusted: inside the sandbox only the names
+// bound for a run and the standard ECMAScript built-ins exist (no DOM, bridge,
+// network, storage or timers), values cross as JSON text, and every run has a
+// deadline, a stack limit and a memory limit. Breaking a limit is an ordinary
+// failed run.
+import {
+  newQuickJSWASMModuleFromVariant,
+  type QuickJSContext,
+  type QuickJSHandle,
+  type QuickJSRuntime,
+  type QuickJSWASMModule,
+} from "quickjs-emscripten-core";
+import quickjsVariant from "@jitl/quickjs-singlefile-browser-release-sync";
+import { isBindableName } from "./bindableNames";
+import { CompiledSources } from "./compiledSources";
+import { SANDBOX_PRELUDE } from "./sandboxPrelude";
+
+export const SANDBOX_LIMITS = Object.freeze({
+  deadlineMs: 50,
+  maxStackBytes: 256 * 1024,
+  memoryBytes: 64 * 1024 * 1024,
+  compiledSources: 2000,
+});
+
+export type SandboxOutcome = { ok: true; value: unknown } | { ok: false; error: string };
+
+/** A name and the value it is bound to; a later binding of a name hides an earlier one. */
+export type SandboxBinding = readonly [name: string, value: unknown];
+
+interface Sandbox {
+  runtime: QuickJSRuntime;
+  context: QuickJSContext;
+  compile: QuickJSHandle;
+  release: QuickJSHandle;
+  evaluate: QuickJSHandle;
+  execute: QuickJSHandle;
+  sources: CompiledSources;
+}
+
+let loading: Promise<void> | undefined;
+let wasmModule: QuickJSWASMModule | undefined;
+let sandbox: Sandbox | undefined;
+let deadline = Infinity;
+
+/**
+ * Instantiates QuickJS. Call once at start-up; until the promise resolves
+ * every run fails (nothing ever falls back to the page's own engine).
+ */
+export function initSandbox(): Promise<void> {
+  loading ??= newQuickJSWASMModuleFromVariant(quickjsVariant).then(
+    (module) => {
+      wasmModule = module;
+      sandbox = createSandbox(module);
+    },
+    (error: unknown) => {
+      loading = undefined;
+      throw error;
+    },
+  );
+  return loading;
+}
+
+export function isSandboxReady(): boolean {
+  return sandbox !== undefined;
+}
+
+function createSandbox(module: QuickJSWASMModule): Sandbox {
+  const runtime = module.newRuntime();
+  runtime.setMemoryLimit(SANDBOX_LIMITS.memoryBytes);
+  runtime.setMaxStackSize(SANDBOX_LIMITS.maxStackBytes);
+  runtime.setInterruptHandler(() => performance.now() > deadline);
+  const context = runtime.newContext();
+  deadline = Infinity;
+  const helpers = context.unwrapResult(context.evalCode(SANDBOX_PRELUDE, "sandbox-prelude.js"));
+  const [compile, release, evaluate, execute] = [0, 1, 2, 3].map((index) =>
+    context.getProp(helpers, index),
+  );
+  helpers.dispose();
+  return {
+    runtime,
+    context,
+    compile,
+    release,
+    evaluate,
+    execute,
+    sources: new CompiledSources(SANDBOX_LIMITS.compiledSources),
+  };
+}
+
+function disposeSandbox(box: Sandbox): void {
+  for (const handle of [box.compile, box.release, box.evaluate, box.execute]) handle.dispose();
+  box.context.dispose();
+  box.runtime.dispose();
+}
+
+/** Evaluates one expression with the bindings; the value of the expression. */
+export function evaluateInSandbox(
+  expression: string,
+  bindings: readonly SandboxBinding[],
+): SandboxOutcome {
+  return run("evaluate", `return ${expression}`, bindings);
+}
+
+/**
+ * Runs a statement block with the bindings. The result is the value of the
+ * first binding after the run: statements change state through it.
+ */
+export function executeInSandbox(
+  statements: string,
+  bindings: readonly SandboxBinding[],
+): SandboxOutcome {
+  return run("execute", statements, bindings);
+}
+
+function run(
+  mode: "evaluate" | "execute",
+  body: string,
+  bindings: readonly SandboxBinding[],
+): SandboxOutcome {
+  const box = sandbox;
+  if (!box) return { ok: false, error: "The expression sandbox has not been loaded yet" };
+  const usable = bindings.filter(([name]) => isBindableName(name));
+  const parameterNames = usable.map(([name]) => name).join(",");
+  deadline = performance.now() + SANDBOX_LIMITS.deadlineMs;
+  let answer: string;
+  try {
+    const compiled = box.sources.get(`${mode}\n${parameterNames}\n${body}`) ??
+      box.sources.add(`${mode}\n${parameterNames}\n${body}`, {
+        compile: (slot) => compileInto(box, slot, parameterNames, body),
+        release: (slot) => callHelper(box, box.release, [slot]),
+      });
+    if ("error" in compiled) return { ok: false, error: compiled.error };
+    const payload = encodePayload(
+      compiled.slot,
+      usable.map(([, value]) => value),
+    );
+    answer = callHelper(box, mode === "evaluate" ? box.evaluate : box.execute, [payload]);
+    drainPendingJobs(box);
+  } catch (error) {
+    answer = `e${error instanceof Error ? error.message : String(error)}`;
+  }
+  const outcome = decodeAnswer(answer);
+  if (!outcome.ok && outcome.error.includes("out of memory")) recycle(box);
+  return outcome;
+}
+
+function compileInto(
+  box: Sandbox,
+  slot: number,
+  parameterNames: string,
+  body: string,
+): string | undefined {
+  const answer = callHelper(box, box.compile, [slot, parameterNames, body]);
+  return answer.startsWith("e") ? answer.slice(1) : undefined;
+}
+
+function encodePayload(slot: number, values: readonly unknown[]): string {
+  let flags = "";
+  let list = "";
+  for (const value of values) {
+    const json = value === undefined ? undefined : JSON.stringify(value);
+    flags += json === undefined ? "1" : "0";
+    list += (list === "" ? "" : ",") + (json ?? "null");
+  }
+  return `${slot}\n${flags}\n[${list}]`;
+}
+
+function decodeAnswer(answer: string): SandboxOutcome {
+  const rest = answer.slice(1);
+  switch (answer[0]) {
+    case "u":
+      return { ok: true, value: undefined };
+    case "n":
+      return { ok: true, value: Number(rest) };
+    case "j":
+      return { ok: true, value: JSON.parse(rest) };
+    default:
+      return { ok: false, error: rest };
+  }
+}
+
+/** Calls a prelude helper with text or number arguments; its text answer. */
+function callHelper(box: Sandbox, helper: QuickJSHandle, args: (string | number)[]): string {
+  const { context } = box;
+  const handles = args.map((arg) =>
+    typeof arg === "number" ? context.newNumber(arg) : context.newString(arg),
+  );
+  try {
+    const result = context.callFunction(helper, context.undefined, handles);
+    if (result.error) {
+      const failure = describeFailure(context, result.error);
+      result.error.dispose();
+      return `e${failure}`;
+    }
+    const answer = context.typeof(result.value) === "string" ? context.getString(result.value) : "u";
+    result.value.dispose();
+    return answer;
+  } finally {
+    for (const handle of handles) handle.dispose();
+  }
+}
+
+// Errors the prelude cannot catch: the deadline's interruption, and running
+// out of memory while reporting an error.
+function describeFailure(context: QuickJSContext, error: QuickJSHandle): string {
+  if (performance.now() > deadline) {
+    return `Evaluation stopped after ${SANDBOX_LIMITS.deadlineMs} ms`;
+  }
+  try {
+    const dumped: unknown = context.dump(error);
+    if (typeof dumped === "object" && dumped !== null && "message" in dumped) {
+      const { name, message } = dumped as { name?: unknown; message?: unknown };
+      return `${String(name ?? "Error")}: ${String(message)}`;
+    }
+    return String(dumped);
+  } catch {
+    return "Evaluation failed";
+  }
+}
+
+// Promise reactions queued by a run are worked off within the same deadline,
+// so they neither pile up in memory nor leak into a later run's time.
+function drainPendingJobs(box: Sandbox): void {
+  if (!box.runtime.hasPendingJob()) return;
+  const result = box.runtime.executePendingJobs();
+  if (result.error) result.error.dispose();
+}
+
+// Memory held by page code (globals it filled, for example) would make every
+// later run fail; a fresh runtime starts clean. Compiled sources are lost and
+// compiled again on demand.
+function recycle(box: Sandbox): void {
+  if (sandbox !== box || !wasmModule) return;
+  sandbox = undefined;
+  try {
+    disposeSandbox(box);
+  } catch {
+    // A runtime that cannot be freed cleanly is abandoned; the new one is independent.
+  }
+  sandbox = createSandbox(wasmModule);
+}

@@ -1,0 +1,117 @@
+// Source run once inside a fresh QuickJS context. It locks the standard
+// built-ins (so one page's expressions cannot change what another page's
+// expressions see) and returns the four helpers the host calls:
+// compile(slot, parameterNames, body), release(slot), evaluate(payload),
+// execute(payload). Every helper keeps its own references to the built-ins it
+// uses, taken before any page code has run.
+//
+// A payload is "<slot>\n<flags>\n<JSON list of argument values>", where
+// flags holds "1" for each argument that is undefined (JSON cannot say so).
+// Results are text: "u" (undefined, a function or a symbol), "n<number>",
+// "j<JSON text>", or "e<error text>" for an error thrown by the code.
+export const SANDBOX_PRELUDE = String.raw`(() => {
+  "use strict";
+  const makeFunction = Function;
+  const parse = JSON.parse;
+  const stringify = JSON.stringify;
+  const apply = Reflect.apply;
+  const freeze = Object.freeze;
+  const prototypeOf = Object.getPrototypeOf;
+  const ownKeys = Reflect.ownKeys;
+  const descriptorOf = Object.getOwnPropertyDescriptor;
+  const defineProperty = Object.defineProperty;
+  const toText = String;
+  const global = globalThis;
+
+  const hardened = new WeakSet([global]);
+  const harden = (root) => {
+    const pending = [root];
+    while (pending.length > 0) {
+      const value = pending.pop();
+      if (value === null || (typeof value !== "object" && typeof value !== "function")) continue;
+      if (hardened.has(value)) continue;
+      hardened.add(value);
+      freeze(value);
+      pending.push(prototypeOf(value));
+      for (const key of ownKeys(value)) {
+        const descriptor = descriptorOf(value, key);
+        pending.push(descriptor.value, descriptor.get, descriptor.set);
+      }
+    }
+  };
+  // Intrinsics that no global name reaches directly.
+  const hiddenIntrinsics = [
+    function* () {},
+    (function* () {})(),
+    async function () {},
+    async function* () {},
+    (async function* () {})(),
+    [][Symbol.iterator](),
+    new Map()[Symbol.iterator](),
+    new Set()[Symbol.iterator](),
+    ""[Symbol.iterator](),
+    "".matchAll(/./g),
+  ];
+  for (const intrinsic of hiddenIntrinsics) harden(intrinsic);
+  for (const key of ownKeys(global)) {
+    const descriptor = descriptorOf(global, key);
+    harden(descriptor.value);
+    if ("value" in descriptor) defineProperty(global, key, { writable: false, configurable: false });
+  }
+
+  const slots = [];
+  const encode = (value) => {
+    if (typeof value === "number") return "n" + value;
+    if (value === undefined || typeof value === "function" || typeof value === "symbol") return "u";
+    const json = stringify(value);
+    return json === undefined ? "u" : "j" + json;
+  };
+  const describe = (error) => {
+    try {
+      return "e" + toText(error);
+    } catch {
+      return "eUnprintable error";
+    }
+  };
+  const decode = (payload) => {
+    const slotEnd = payload.indexOf("\n");
+    const flagsEnd = payload.indexOf("\n", slotEnd + 1);
+    const flags = payload.slice(slotEnd + 1, flagsEnd);
+    const args = parse(payload.slice(flagsEnd + 1));
+    for (let position = 0; position < flags.length; position++) {
+      if (flags[position] === "1") args[position] = undefined;
+    }
+    return { code: slots[+payload.slice(0, slotEnd)], args };
+  };
+
+  const compile = (slot, parameterNames, body) => {
+    try {
+      slots[slot] = makeFunction(parameterNames, body);
+      return "u";
+    } catch (error) {
+      return describe(error);
+    }
+  };
+  const release = (slot) => {
+    slots[slot] = undefined;
+  };
+  const evaluate = (payload) => {
+    try {
+      const { code, args } = decode(payload);
+      return encode(apply(code, undefined, args));
+    } catch (error) {
+      return describe(error);
+    }
+  };
+  // Statements change state through their first argument; it is the result.
+  const execute = (payload) => {
+    try {
+      const { code, args } = decode(payload);
+      apply(code, undefined, args);
+      return encode(args[0]);
+    } catch (error) {
+      return describe(error);
+    }
+  };
+  return [compile, release, evaluate, execute];
+})()`;
