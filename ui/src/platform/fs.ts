@@ -31,8 +31,18 @@ export function readDir(path: string): Promise<DirEntry[]> {
   return invoke<DirEntry[]>("fs.readDir", { path });
 }
 
+/** The file's raw bytes (the host sends them as a list of numbers). */
+export async function readFile(path: string): Promise<Uint8Array> {
+  return Uint8Array.from(await invoke<number[]>("fs.readFile", { path }));
+}
+
 export function readTextFile(path: string, baseDir?: BaseDirectory): Promise<string> {
   return invoke<string>("fs.readTextFile", withBase({ path }, baseDir));
+}
+
+/** The file's text split into lines, without their line terminators. */
+export function readTextFileLines(path: string): Promise<string[]> {
+  return invoke<string[]>("fs.readTextFileLines", { path });
 }
 
 export async function writeTextFile(

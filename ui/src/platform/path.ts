@@ -19,8 +19,9 @@ export function resolve(...parts: string[]): Promise<string> {
   return invoke<string>("path.resolve", { parts });
 }
 
-export function basename(path: string): Promise<string> {
-  return invoke<string>("path.basename", { path });
+/** The last component of `path`, with `ext` cut off its end when given. */
+export function basename(path: string, ext?: string): Promise<string> {
+  return invoke<string>("path.basename", ext === undefined ? { path } : { path, ext });
 }
 
 export function dirname(path: string): Promise<string> {

@@ -1,0 +1,189 @@
+// Starts the real vantelo executable under WebDriver control with a private
+// HOME, XDG_DATA_HOME and dialog answers, and gives tests a small API over it.
+import { existsSync } from "node:fs";
+import { mkdir, mkdtemp, rename, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { setTimeout as sleep } from "node:timers/promises";
+import { remote } from "webdriverio";
+import { startDriver, type Driver } from "./driver";
+import { INTERFACE_MOUNTED_SCRIPT, INVOKE_SCRIPT, POST_SCRIPT, type BridgeReply } from "./inPage";
+import { childPids, isAlive } from "./processes";
+
+const E2E_DIR = fileURLToPath(new URL("..", import.meta.url));
+export const ARTIFACTS_DIR = join(E2E_DIR, "artifacts");
+export const APP_BIN = resolve(E2E_DIR, process.env.VANTELO_BIN ?? "../build/host/vantelo");
+export const APP_IDENTIFIER = "com.brask.vantelo";
+const PROCESS_NAME = "vantelo";
+
+/** Answers for native dialogs, by kind; the host re-reads them on every dialog. */
+export type DialogAnswers = Partial<{
+  open: string | string[] | null;
+  save: string | null;
+  ask: boolean;
+  confirm: boolean;
+  message: null;
+}>;
+
+export interface StartOptions {
+  dialogAnswers?: DialogAnswers;
+  /** Extra command-line arguments for the application after `--automation`. */
+  args?: string[];
+}
+
+async function waitForMount(browser: WebdriverIO.Browser, timeout: number): Promise<string> {
+  await browser.waitUntil(async () => (await browser.execute(INTERFACE_MOUNTED_SCRIPT)) === true, {
+    timeout,
+    interval: 50,
+    timeoutMsg: "the interface did not mount into #root",
+  });
+  return browser.getUrl();
+}
+
+export class VanteloApp {
+  private constructor(
+    /** The webdriverio session; use it for anything the helpers do not cover. */
+    readonly browser: WebdriverIO.Browser,
+    private readonly driver: Driver,
+    /** Private folders of this run; everything under `root` is removed on stop. */
+    readonly root: string,
+    readonly home: string,
+    readonly dataHome: string,
+    private readonly dialogStub: string,
+    /** The URL the application opened with, e.g. its index page. */
+    readonly startUrl: string,
+  ) {}
+
+  /** The application-data directory the host should resolve in this run. */
+  get appDataDir(): string {
+    return join(this.dataHome, APP_IDENTIFIER);
+  }
+
+  /** Scheme, host and port of the application's own pages. */
+  get origin(): string {
+    const url = new URL(this.startUrl);
+    return `${url.protocol}//${url.host}`;
+  }
+
+  static async start(options: StartOptions = {}): Promise<VanteloApp> {
+    if (!existsSync(APP_BIN)) {
+      throw new Error(`No vantelo executable at ${APP_BIN}: build it first or set VANTELO_BIN`);
+    }
+    const root = await mkdtemp(join(tmpdir(), "vantelo-e2e-"));
+    const home = join(root, "home");
+    const dataHome = join(root, "data");
+    const dialogStub = join(root, "dialog-answers.json");
+    await mkdir(home, { recursive: true });
+    await mkdir(dataHome, { recursive: true });
+    await writeFile(dialogStub, JSON.stringify(options.dialogAnswers ?? {}));
+
+    const driver = await startDriver({
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: dataHome,
+      XDG_CONFIG_HOME: join(home, ".config"),
+      XDG_CACHE_HOME: join(home, ".cache"),
+      GSETTINGS_BACKEND: "memory",
+      VANTELO_DIALOG_STUB: dialogStub,
+    });
+    try {
+      const browser = await remote({
+        hostname: "127.0.0.1",
+        port: driver.port,
+        logLevel: "silent",
+        connectionRetryCount: 0,
+        connectionRetryTimeout: 30_000,
+        capabilities: {
+          // Classic WebDriver only: the driver has no BiDi endpoint.
+          "wdio:enforceWebDriverClassic": true,
+          // WebKitWebDriver starts this binary with exactly these arguments.
+          "webkitgtk:browserOptions": {
+            binary: APP_BIN,
+            args: ["--automation", ...(options.args ?? [])],
+          },
+        } as WebdriverIO.Capabilities,
+      });
+      const startUrl = await waitForMount(browser, 15_000);
+      return new VanteloApp(browser, driver, root, home, dataHome, dialogStub, startUrl);
+    } catch (error) {
+      await driver.stop();
+      await rm(root, { recursive: true, force: true });
+      throw new Error(`The application did not start: ${String(error)}\n${driver.output.join("")}`);
+    }
+  }
+
+  /** Waits until React has mounted into `#root`; resolves with the page URL. */
+  waitForInterface(timeout = 15_000): Promise<string> {
+    return waitForMount(this.browser, timeout);
+  }
+
+  /** Sends one bridge message from the page, as the interface would; never throws. */
+  async invokeInPage(cmd: string, args: Record<string, unknown> = {}): Promise<BridgeReply> {
+    return this.browser.executeAsync(INVOKE_SCRIPT, { window: "main", cmd, args });
+  }
+
+  /** Like invokeInPage, but resolves with the result and throws the host's error text. */
+  async invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+    const reply = await this.invokeInPage(cmd, args);
+    if (reply.error !== undefined) throw new Error(reply.error);
+    return reply.ok as T;
+  }
+
+  /** Sends a bridge message without waiting for the reply (for window.close and friends). */
+  async postInPage(cmd: string, args: Record<string, unknown> = {}): Promise<void> {
+    await this.browser.execute(POST_SCRIPT, { window: "main", cmd, args });
+  }
+
+  /** Replaces the answers the host gives to native dialogs from now on. */
+  async setDialogAnswers(answers: DialogAnswers): Promise<void> {
+    // Written aside and renamed so the host never reads a half-written file.
+    const next = `${this.dialogStub}.next`;
+    await writeFile(next, JSON.stringify(answers));
+    await rename(next, this.dialogStub);
+  }
+
+  /** Saves a screenshot of the window under e2e/artifacts/ and returns its path. */
+  async screenshot(name: string): Promise<string> {
+    await mkdir(ARTIFACTS_DIR, { recursive: true });
+    const file = join(ARTIFACTS_DIR, `${name.replace(/[^\w.-]+/g, "_")}.png`);
+    await this.browser.saveScreenshot(file);
+    return file;
+  }
+
+  /** Live application processes (normally one) that the driver launched. */
+  appPids(): number[] {
+    const driverPid = this.driver.process.pid;
+    return driverPid === undefined ? [] : childPids(driverPid, PROCESS_NAME);
+  }
+
+  /** Waits until every application process has exited; false on timeout. */
+  async waitForExit(pids: number[], timeout = 10_000): Promise<boolean> {
+    const deadline = Date.now() + timeout;
+    while (Date.now() < deadline) {
+      if (!pids.some(isAlive)) return true;
+      await sleep(50);
+    }
+    return false;
+  }
+
+  /** What the driver and the application printed, for failure reports. */
+  get output(): string {
+    return this.driver.output.join("");
+  }
+
+  /** Ends the session, the driver and the application, and removes the run's folders. */
+  async stop(): Promise<void> {
+    const pids = this.appPids();
+    try {
+      await Promise.race([this.browser.deleteSession(), sleep(5_000)]);
+    } catch {
+      // the application may already be gone (for example after a close test)
+    }
+    await this.driver.stop();
+    if (!(await this.waitForExit(pids, 3_000))) {
+      for (const pid of pids) if (isAlive(pid)) process.kill(pid, "SIGKILL");
+    }
+    await rm(this.root, { recursive: true, force: true });
+  }
+}

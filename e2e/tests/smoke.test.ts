@@ -1,0 +1,132 @@
+// Smoke tests of the real application: one start shared by the whole file.
+import { mkdir, readFile, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { beforeAll, describe, expect, it } from "vitest";
+import { useApp } from "../harness/useApp";
+
+const handle = useApp();
+
+describe("start-up", () => {
+  it("opens the window with the interface mounted in the rounded root", async () => {
+    const { browser } = handle.app;
+    expect(await browser.getTitle()).toBe("Vantelo");
+    const root = await browser.$("#root");
+    expect(await root.getAttribute("class")).toContain("rounded-4xl");
+    expect(await root.$("*").isExisting()).toBe(true);
+    const size = await browser.execute("return [window.innerWidth, window.innerHeight]");
+    expect(size).toEqual([680, 440]);
+  });
+
+  it("answers an unknown asset path with index.html", async () => {
+    const { app } = handle;
+    try {
+      await app.browser.url(`${app.origin}/no/such/page.html`);
+      expect(await app.browser.getUrl()).toBe(`${app.origin}/no/such/page.html`);
+      await app.waitForInterface();
+      expect(await app.browser.$("#root").getAttribute("class")).toContain("rounded-4xl");
+    } finally {
+      await app.browser.url(app.startUrl);
+      await app.waitForInterface();
+    }
+  });
+});
+
+describe("bridge", () => {
+  it("greets by name, also an empty one", async () => {
+    const { app } = handle;
+    expect(await app.invoke("greet", { name: "Ada" })).toMatch(/^Hello, Ada!\s?\S/);
+    expect(await app.invoke("greet", { name: "" })).toMatch(/^Hello, !\s?\S/);
+  });
+
+  it("refuses an operation outside the window's permission set, naming it", async () => {
+    const reply = await handle.app.invokeInPage("fs.chmod", { path: handle.app.home });
+    expect(reply.error).toContain("fs.chmod");
+  });
+
+  it("writes and reads a file in the application-data directory", async () => {
+    const { app } = handle;
+    const dir = await app.invoke<string>("path.resolveDirectory", { directory: "appData" });
+    expect(dir).toBe(app.appDataDir);
+    await app.invoke("fs.mkdir", { path: `${dir}/components`, recursive: true });
+    const file = await app.invoke<string>("path.join", { parts: [dir, "components", "c1.json"] });
+    expect(file).toBe(`${dir}/components/c1.json`);
+
+    const text = '{\n  "title": "Grüße 🌿"\n}';
+    await app.invoke("fs.writeTextFile", { path: file, contents: text });
+    expect(await app.invoke("fs.readTextFile", { path: file })).toBe(text);
+    expect(await readFile(file, "utf8")).toBe(text);
+    expect(await app.invoke("fs.readDir", { path: `${dir}/components` })).toEqual([
+      { name: "c1.json", isDirectory: false, isFile: true, isSymlink: false },
+    ]);
+
+    // The relative form used by the layout and tab-state services.
+    await app.invoke("fs.writeTextFile", { path: "tab-state.json", contents: "{}", baseDir: "appData" });
+    expect(await app.invoke("fs.exists", { path: "tab-state.json", baseDir: "appData" })).toBe(true);
+    expect(await readFile(join(dir, "tab-state.json"), "utf8")).toBe("{}");
+  });
+
+  describe("file-system scope", () => {
+    let outside: string;
+
+    beforeAll(async () => {
+      // Neither under HOME nor under XDG_DATA_HOME, but inside this run's folder.
+      outside = join(handle.app.root, "outside");
+      await mkdir(outside);
+      await writeFile(join(outside, "secret.txt"), "secret");
+    });
+
+    it("refuses reads, writes and escapes outside the scope and leaves the disk unchanged", async () => {
+      const { app } = handle;
+      const attempts: [string, Record<string, unknown>][] = [
+        ["fs.readTextFile", { path: join(outside, "secret.txt") }],
+        ["fs.readTextFile", { path: `${app.home}/../outside/secret.txt` }],
+        ["fs.readTextFile", { path: "/etc/hostname" }],
+        ["fs.readDir", { path: outside }],
+        ["fs.writeTextFile", { path: join(outside, "secret.txt"), contents: "overwritten" }],
+        ["fs.writeTextFile", { path: join(outside, "new.txt"), contents: "x" }],
+        ["fs.remove", { path: join(outside, "secret.txt"), recursive: false }],
+      ];
+      for (const [cmd, args] of attempts) {
+        const reply = await app.invokeInPage(cmd, args);
+        expect(reply, `${cmd} ${JSON.stringify(args)}`).toHaveProperty("error");
+        expect(reply).not.toHaveProperty("ok");
+      }
+      expect(await readFile(join(outside, "secret.txt"), "utf8")).toBe("secret");
+      await expect(readFile(join(outside, "new.txt"))).rejects.toThrow();
+    });
+
+    it("grows the scope with allow_path, also for a directory already in it", async () => {
+      const { app } = handle;
+      expect(await app.invoke("allow_path", { path: outside })).toBeNull();
+      expect(await app.invoke("allow_path", { path: outside })).toBeNull();
+      expect(await app.invoke("fs.readTextFile", { path: join(outside, "secret.txt") })).toBe(
+        "secret",
+      );
+    });
+  });
+
+  it("answers native dialogs from the stub file", async () => {
+    const { app } = handle;
+    await app.setDialogAnswers({ open: app.home, save: null });
+    const options = { directory: true, multiple: false, title: "Choose a vault folder" };
+    expect(await app.invoke("dialog.open", options)).toBe(app.home);
+    expect(await app.invoke("dialog.save", { defaultPath: "guide.md", filters: [] })).toBeNull();
+  });
+});
+
+describe("origin", () => {
+  it("denies navigation to another origin, so no foreign page reaches the bridge", async () => {
+    const { app } = handle;
+    for (const foreign of [
+      "data:text/html,<p id=foreign>foreign</p>",
+      `file://${app.home}`,
+      "http://127.0.0.1:9/",
+    ]) {
+      await app.browser.url(foreign).catch(() => {
+        // a denied navigation may also surface as a driver error
+      });
+      expect(new URL(await app.browser.getUrl()).origin, foreign).toBe(new URL(app.startUrl).origin);
+      expect(await app.invoke("greet", { name: "still here" })).toMatch(/^Hello, still here!/);
+    }
+  });
+});
