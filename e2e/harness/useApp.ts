@@ -23,7 +23,9 @@ export function useApp(options: StartOptions = {}): { readonly app: VanteloApp }
   afterEach(async (context) => {
     if (!app || context.task.result?.state !== "fail") return;
     try {
-      const file = await app.screenshot(`${context.task.file?.name ?? "test"}-${context.task.name}`);
+      const file = await app.screenshot(
+        `${context.task.file?.name ?? "test"}-${context.task.name}`,
+      );
       console.error(`screenshot of the failed test: ${file}`);
     } catch {
       // the window may be gone; the failure itself is what matters

@@ -60,8 +60,14 @@ describe("bridge", () => {
     ]);
 
     // The relative form used by the layout and tab-state services.
-    await app.invoke("fs.writeTextFile", { path: "tab-state.json", contents: "{}", baseDir: "appData" });
-    expect(await app.invoke("fs.exists", { path: "tab-state.json", baseDir: "appData" })).toBe(true);
+    await app.invoke("fs.writeTextFile", {
+      path: "tab-state.json",
+      contents: "{}",
+      baseDir: "appData",
+    });
+    expect(await app.invoke("fs.exists", { path: "tab-state.json", baseDir: "appData" })).toBe(
+      true,
+    );
     expect(await readFile(join(dir, "tab-state.json"), "utf8")).toBe("{}");
   });
 
@@ -125,7 +131,9 @@ describe("origin", () => {
       await app.browser.url(foreign).catch(() => {
         // a denied navigation may also surface as a driver error
       });
-      expect(new URL(await app.browser.getUrl()).origin, foreign).toBe(new URL(app.startUrl).origin);
+      expect(new URL(await app.browser.getUrl()).origin, foreign).toBe(
+        new URL(app.startUrl).origin,
+      );
       expect(await app.invoke("greet", { name: "still here" })).toMatch(/^Hello, still here!/);
     }
   });

@@ -1,0 +1,44 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { invoke, setBridgeTransport, type BridgeReply } from "./bridge";
+
+afterEach(() => {
+  setBridgeTransport(null);
+  vi.restoreAllMocks();
+});
+
+describe("invoke", () => {
+  it("sends the window label, command and arguments, and resolves with ok", async () => {
+    const transport = vi.fn(async (): Promise<BridgeReply> => ({ ok: { a: 1 }, logs: [] }));
+    setBridgeTransport(transport);
+    await expect(invoke("fs.exists", { path: "/x" })).resolves.toEqual({ a: 1 });
+    expect(transport).toHaveBeenCalledWith({
+      window: "main",
+      cmd: "fs.exists",
+      args: { path: "/x" },
+    });
+  });
+
+  it.each([
+    ["a refusal", { error: "fs.chmod not allowed", logs: [] }, "fs.chmod not allowed"],
+    ["no reply at all", undefined, "The host sent no reply to greet"],
+  ])("rejects with the text of %s", async (_name, reply, text) => {
+    setBridgeTransport(async () => reply as BridgeReply);
+    await expect(invoke("greet", { name: "x" })).rejects.toThrow(text);
+  });
+
+  it("rejects when no bridge exists, naming the command", async () => {
+    await expect(invoke("greet")).rejects.toThrow("greet");
+  });
+
+  it("echoes the host's log lines, failures as errors", async () => {
+    const log = vi.spyOn(console, "log").mockImplementation(() => {});
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    setBridgeTransport(async () => ({
+      ok: null,
+      logs: ["[Vault] opened", "[Vault] Failed to read manifest"],
+    }));
+    await invoke("vault.openVault");
+    expect(log).toHaveBeenCalledWith("[Vault] opened");
+    expect(error).toHaveBeenCalledWith("[Vault] Failed to read manifest");
+  });
+});
