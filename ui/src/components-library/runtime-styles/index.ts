@@ -1,0 +1,2 @@
+export { compileClassNames } from "./compileClassNames";
+export type { StyleMapping } from "./styleMapping";
