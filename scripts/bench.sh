@@ -2,3 +2,4 @@
 # Runs every benchmark and prints its figures. One line per benchmark below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/xvfb-run.sh node bench/ui/runtime-styles.mjs

@@ -1,11 +1,36 @@
 /// <reference types="vitest/config" />
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
+
+// The component previews compile Tailwind classes in the page
+// (components-library/runtime-styles). Tailwind's modules also import Node
+// built-ins for work that never happens there: reading the base reset sheet
+// (switched off) and checking file times and content hashes of a CLI build.
+// Those imports get an empty module, which keeps Vite's "externalized for
+// browser compatibility" warnings out of every build.
+const TAILWIND_NODE_IMPORTS = new Set(["fs", "path", "url", "crypto"]);
+const EMPTY_MODULE_ID = "\0tailwind-node-builtin";
+
+function tailwindNodeBuiltinsAsEmptyModules(): Plugin {
+  return {
+    name: "vantelo:tailwind-node-builtins",
+    apply: "build",
+    enforce: "pre",
+    resolveId(source, importer) {
+      const fromTailwind =
+        importer !== undefined && /[\\/]node_modules[\\/]tailwindcss[\\/]/.test(importer);
+      return fromTailwind && TAILWIND_NODE_IMPORTS.has(source) ? EMPTY_MODULE_ID : null;
+    },
+    load(id) {
+      return id === EMPTY_MODULE_ID ? "export default {};" : null;
+    },
+  };
+}
 
 // The host serves one script and one style sheet out of its embedded asset
 // table, so code splitting is switched off and CSS targets WebKit's level.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), tailwindNodeBuiltinsAsEmptyModules()],
   base: "./",
   build: {
     outDir: "dist",

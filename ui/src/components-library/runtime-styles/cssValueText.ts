@@ -16,6 +16,7 @@ export function commaSeparatedRgb(value: string): string {
  * defaults such as `--tw-blur: ;` leave gaps when substituted.
  */
 export function collapseWhiteSpace(value: string): string {
+  if (!value.includes('"') && !value.includes("'")) return value.replace(/\s+/g, " ").trim();
   let result = "";
   let quote = "";
   let pendingSpace = false;

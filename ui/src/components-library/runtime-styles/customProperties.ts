@@ -42,12 +42,14 @@ function topLevelComma(body: string): number {
   return -1;
 }
 
+const IDENTIFIER_CHAR = /[\w-]/;
+
 function nextVarUse(text: string, from: number): VarUse | undefined {
-  const pattern = /(^|[^\w-])var\(/g;
-  pattern.lastIndex = from;
-  const match = pattern.exec(text);
-  if (match === null) return undefined;
-  const start = match.index + match[1].length;
+  let start = text.indexOf("var(", from);
+  // `somevar(` is another function, not a use.
+  while (start > 0 && IDENTIFIER_CHAR.test(text[start - 1]))
+    start = text.indexOf("var(", start + 1);
+  if (start < 0) return undefined;
   const bodyStart = start + "var(".length;
   const close = closingParen(text, bodyStart);
   if (close < 0) return undefined;
@@ -66,6 +68,7 @@ export function substituteCustomProperties(
   declared: CustomProperties,
   resolving: ReadonlySet<string> = new Set(),
 ): string {
+  if (!value.includes("var(")) return value;
   let result = "";
   let copied = 0;
   for (let use = nextVarUse(value, 0); use; use = nextVarUse(value, use.end)) {
