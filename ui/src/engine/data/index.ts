@@ -1,0 +1,4 @@
+import "./flushOnClose";
+
+export { pageDataEngine } from "./pageDataEngine";
+export type { PageCacheEntry, SaveFunction } from "./pageCache";

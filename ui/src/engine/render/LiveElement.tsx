@@ -1,0 +1,33 @@
+// Elements whose content the browser owns while the user types: an editable
+// element showing one text, and a text field showing a value. No redraw
+// happens after `input` events, so the drawn content must not be re-applied
+// on every draw: it is written only when a draw computes something new, and
+// not at all when the element already shows it (which keeps the caret).
+import { useLayoutEffect, useRef, type ElementType } from "react";
+import { toTemplateText } from "../expression";
+
+interface LiveElementProps {
+  tag: string;
+  props: Record<string, unknown>;
+  /** Plain text content of an editable element (never read as markup). */
+  text?: string;
+  /** Value of a text field. */
+  value?: unknown;
+}
+
+export function LiveElement({ tag, props, text, value }: LiveElementProps) {
+  const ref = useRef<HTMLElement & { value?: string }>(null);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (element && text !== undefined && element.textContent !== text) {
+      element.textContent = text;
+    }
+  }, [text]);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    const shown = toTemplateText(value);
+    if (element && value !== undefined && element.value !== shown) element.value = shown;
+  }, [value]);
+  const Tag = tag as ElementType;
+  return <Tag {...props} ref={ref} />;
+}

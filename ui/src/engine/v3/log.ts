@@ -1,0 +1,3 @@
+import { createLogger } from "../logging/logger";
+
+export const log = createLogger("V3");
