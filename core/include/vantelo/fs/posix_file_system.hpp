@@ -1,0 +1,50 @@
+#pragma once
+// The real file system, and the system calls beneath it. The calls sit behind
+// their own small seam so that the fault-injecting test double can make any
+// one of them fail (or "crash" the process) while the very code the
+// application runs handles the failure.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vantelo/fs/file_system.hpp"
+
+namespace vantelo::fs {
+
+/** The POSIX calls PosixFileSystem makes; each returns like the call itself and sets errno. */
+class SystemCalls {
+ public:
+  virtual ~SystemCalls() = default;
+  virtual int open(const char* path, int flags, mode_t mode);
+  virtual ssize_t read(int fd, void* buffer, std::size_t size);
+  virtual ssize_t write(int fd, const void* data, std::size_t size);
+  virtual int fsync(int fd);
+  virtual int close(int fd);
+  virtual int stat(const char* path, struct stat* out);
+  virtual int lstat(const char* path, struct stat* out);
+  virtual int mkdir(const char* path, mode_t mode);
+  virtual int rename(const char* from, const char* to);
+  /** unlink for a file, rmdir for an empty directory. */
+  virtual int remove(const char* path);
+  /** The entries of a directory, without "." and "..", with lstat's view of their type. */
+  virtual int readDirectory(const char* path, std::vector<DirEntry>& out);
+};
+
+std::shared_ptr<FileSystem> makePosixFileSystem();
+std::shared_ptr<FileSystem> makePosixFileSystem(std::shared_ptr<SystemCalls> calls);
+
+/**
+ * The temporary file an atomic write of `target` uses lives in the same
+ * folder as ".<name>.tmp-<pid>-<n>". A process killed mid-write leaves it
+ * behind; it is never mistaken for the target.
+ */
+bool isTemporaryFile(const std::filesystem::path& path);
+/** The file a temporary file was meant to replace, or nothing for other paths. */
+std::optional<std::filesystem::path> temporaryFileTarget(const std::filesystem::path& path);
+
+}  // namespace vantelo::fs
