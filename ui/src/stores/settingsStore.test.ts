@@ -106,6 +106,12 @@ describe("store operations", () => {
     expect(env.savedSettings()).toEqual(defaultSettings);
   });
 
+  it("starts a fresh read list when the file held something else there", async () => {
+    await initWith({ local: { gettingStartedRead: 7 } });
+    store().markGettingStartedRead("create-note");
+    expect(store().local.gettingStartedRead).toEqual(["create-note"]);
+  });
+
   it("never modifies the defaults in place", () => {
     store().markGettingStartedRead("create-note");
     store().resetSettings();

@@ -64,7 +64,9 @@ export const useSettingsStore = create<SettingsState>()((set, get) => ({
   updateAdvanced: (partial) => set((s) => ({ advanced: { ...s.advanced, ...partial } })),
   updateLocal: (partial) => set((s) => ({ local: { ...s.local, ...partial } })),
   markGettingStartedRead: (articleId) => {
-    const read = get().local.gettingStartedRead;
+    // The file is not validated; a list of the wrong type must not break the home page.
+    const stored: unknown = get().local.gettingStartedRead;
+    const read = Array.isArray(stored) ? (stored as string[]) : [];
     if (read.includes(articleId)) return;
     set((s) => ({ local: { ...s.local, gettingStartedRead: [...read, articleId] } }));
   },
