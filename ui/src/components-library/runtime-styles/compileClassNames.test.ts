@@ -31,6 +31,12 @@ describe("compileClassNames", () => {
     ["arbitrary length", "w-[calc(100%-2rem)]", { width: "calc(100% - 2rem)" }],
     ["arbitrary colour", "text-[#fff]", { color: "rgb(255,255,255)" }],
     ["arbitrary property", "[mask-type:luminance]", { maskType: "luminance" }],
+    // a variable the output does not declare is left to the page (theme colours)
+    [
+      "arbitrary value naming a page variable",
+      "bg-[var(--card)]",
+      { backgroundColor: "var(--card)" },
+    ],
     // state variants and child selectors apply to the element itself
     ["hover variant", "bg-blue-500 hover:bg-red-500", { backgroundColor: "rgb(239,68,68)" }],
     ["group-hover variant", "group-hover:text-red-500", { color: "rgb(239,68,68)" }],
@@ -75,6 +81,7 @@ describe("compileClassNames", () => {
     ["theme classes of the interface", "bg-primary text-foreground", {}],
     ["unknown classes", "foo not-a-class", {}],
     ["unknown next to known", "foo p-4", { padding: "1rem" }],
+    ["malformed classes", "[ bg-[ hover: : ! - p-[calc(] p-4", { padding: "1rem" }],
     ["empty string", "", {}],
     ["blanks only", "  \t ", {}],
     ["duplicate class and extra blanks", "  p-4   p-4 ", { padding: "1rem" }],
