@@ -1,8 +1,8 @@
 // Tailwind CSS 3 rule generation for one class string, on a single context
 // that lives as long as the interface. Building a context resolves the whole
-// default theme and registers every core plugin (tens of milliseconds); asking
-// a built context for the rules of a few classes takes microseconds, so the
-// context is created on first use and then shared by every call.
+// default theme and registers every core plugin (100-300 ms in the web view);
+// asking a built context for the rules of a few classes takes microseconds, so
+// the context is created on first use and then shared by every call.
 
 import type { ChildNode } from "postcss";
 import resolveConfig from "tailwindcss/resolveConfig";
