@@ -6,6 +6,7 @@
 // failed run.
 import {
   newQuickJSWASMModuleFromVariant,
+  newVariant,
   type QuickJSContext,
   type QuickJSHandle,
   type QuickJSRuntime,
@@ -19,9 +20,14 @@ import { SANDBOX_PRELUDE } from "./sandboxPrelude";
 export const SANDBOX_LIMITS = Object.freeze({
   deadlineMs: 50,
   maxStackBytes: 256 * 1024,
-  memoryBytes: 64 * 1024 * 1024,
+  /** Upper bound of the whole WebAssembly heap of the sandbox. */
+  heapBytes: 64 * 1024 * 1024,
   compiledSources: 2000,
 });
+
+const WASM_PAGE_BYTES = 64 * 1024;
+// The heap starts at the size the QuickJS build expects.
+const INITIAL_HEAP_BYTES = 16 * 1024 * 1024;
 
 export type SandboxOutcome = { ok: true; value: unknown } | { ok: false; error: string };
 
@@ -48,7 +54,7 @@ let deadline = Infinity;
  * every run fails (nothing ever falls back to the page's own engine).
  */
 export function initSandbox(): Promise<void> {
-  loading ??= newQuickJSWASMModuleFromVariant(quickjsVariant).then(
+  loading ??= newQuickJSWASMModuleFromVariant(cappedVariant()).then(
     (module) => {
       wasmModule = module;
       sandbox = createSandbox(module);
@@ -65,9 +71,21 @@ export function isSandboxReady(): boolean {
   return sandbox !== undefined;
 }
 
+// QuickJS's own memory limit cannot see block sizes in this build (it has no
+// malloc_usable_size), so the limit is put on the WebAssembly memory instead:
+// when the heap cannot grow, allocation fails and QuickJS throws "out of
+// memory" like any other error.
+function cappedVariant() {
+  return newVariant(quickjsVariant, {
+    wasmMemory: new WebAssembly.Memory({
+      initial: INITIAL_HEAP_BYTES / WASM_PAGE_BYTES,
+      maximum: SANDBOX_LIMITS.heapBytes / WASM_PAGE_BYTES,
+    }),
+  });
+}
+
 function createSandbox(module: QuickJSWASMModule): Sandbox {
   const runtime = module.newRuntime();
-  runtime.setMemoryLimit(SANDBOX_LIMITS.memoryBytes);
   runtime.setMaxStackSize(SANDBOX_LIMITS.maxStackBytes);
   runtime.setInterruptHandler(() => performance.now() > deadline);
   const context = runtime.newContext();
