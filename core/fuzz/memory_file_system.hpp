@@ -1,0 +1,43 @@
+#pragma once
+// A file system held in memory, so a fuzzer can run thousands of engine
+// operations a second without touching (or fsyncing) the disk.
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "vantelo/fs/file_system.hpp"
+
+namespace vantelo::fuzz {
+
+class MemoryFileSystem final : public fs::FileSystem {
+ public:
+  bool exists(const std::filesystem::path& path) override;
+  std::string readFile(const std::filesystem::path& path) override;
+  fs::FileStamp stamp(const std::filesystem::path& path) override;
+  void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) override;
+  void createDirectories(const std::filesystem::path& path) override;
+  std::vector<fs::DirEntry> listDirectory(const std::filesystem::path& path) override;
+  void remove(const std::filesystem::path& path) override;
+  void removeAll(const std::filesystem::path& path) override;
+  void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+
+  /** Every file with its contents. */
+  std::map<std::string, std::string> files() const;
+
+ private:
+  struct File {
+    std::string contents;
+    std::uint64_t inode;
+  };
+  bool isDirectory(const std::string& path) const;
+  bool isEmptyDirectory(const std::string& path) const;
+
+  mutable std::mutex mutex_;
+  std::map<std::string, File> files_;
+  std::set<std::string> directories_{"/"};
+  std::uint64_t nextInode_ = 1;
+};
+
+}  // namespace vantelo::fuzz
