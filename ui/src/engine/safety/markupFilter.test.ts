@@ -2,8 +2,15 @@ import { describe, expect, it, vi } from "vitest";
 import type { Logger } from "../logging/logger";
 import { filterProps, isElementAllowed, isSafeUrl } from "./markupFilter";
 
-function recordingLogger(): Logger & { warn: ReturnType<typeof vi.fn> } {
-  return { debug: vi.fn(), info: vi.fn(), warn: vi.fn(), error: vi.fn() };
+type LogMethod = (...args: unknown[]) => void;
+
+function recordingLogger() {
+  return {
+    debug: vi.fn<LogMethod>(),
+    info: vi.fn<LogMethod>(),
+    warn: vi.fn<LogMethod>(),
+    error: vi.fn<LogMethod>(),
+  } satisfies Logger;
 }
 
 describe("filterProps", () => {
