@@ -12,8 +12,7 @@ export interface StatementScope {
 }
 
 export type StatementOutcome =
-  | { ok: true; data: Record<string, unknown> }
-  | { ok: false; error: string };
+  { ok: true; data: Record<string, unknown> } | { ok: false; error: string };
 
 export function executeStatement(statement: string, scope: StatementScope): StatementOutcome {
   const bindings: SandboxBinding[] = [

@@ -12,7 +12,14 @@ const BRACKET_GROUP = /\[(\w+)\]/g;
 const ITEM_FIELD = /^([\w.]+)\[(\w+)\]\.(\w+)$/;
 const PUSH = /^([\w.]+)\.push\((.+)\)$/;
 const SPLICE = /^([\w.]+)\.splice\((\w+),\s*(\d+)\)$/;
-const CONTROL_STATEMENTS = [/^if\s*\(/, /^const\s+/, /^let\s+/, /^var\s+/, /^for\s*\(/, /^while\s*\(/];
+const CONTROL_STATEMENTS = [
+  /^if\s*\(/,
+  /^const\s+/,
+  /^let\s+/,
+  /^var\s+/,
+  /^for\s*\(/,
+  /^while\s*\(/,
+];
 
 export function parseEventExpression(statement: string): ParsedEvent {
   parseEventExpressionCalls++;
@@ -33,7 +40,11 @@ export function parseEventExpression(statement: string): ParsedEvent {
     const itemField = path.includes("[") ? ITEM_FIELD.exec(path) : null;
     if (itemField) {
       const [, listPath, index, field] = itemField;
-      logger.debug("parseEventExpression() detected array UPDATE", { path: listPath, field, index });
+      logger.debug("parseEventExpression() detected array UPDATE", {
+        path: listPath,
+        field,
+        index,
+      });
       return { type: "update", path: listPath, index, field, value };
     }
     logger.debug("parseEventExpression() returning SET", { path, value });
@@ -59,7 +70,9 @@ export function parseEventExpression(statement: string): ParsedEvent {
 
   const trimmed = statement.trim();
   if (CONTROL_STATEMENTS.some((pattern) => pattern.test(trimmed))) {
-    logger.debug("parseEventExpression() detected COMPLEX expression (contains control statements)");
+    logger.debug(
+      "parseEventExpression() detected COMPLEX expression (contains control statements)",
+    );
     return { type: "complex", path: "", fullExpr: statement };
   }
 

@@ -62,8 +62,7 @@ function evaluateReduce(text: string, context: V3Context): RuleResult {
   if (comma < 0) return NOT_APPLIED;
   const body = rest.slice(0, comma);
   const initialText = rest.slice(comma + 1);
-  const initial =
-    toNumber(initialText.endsWith(")") ? initialText.slice(0, -1) : initialText) || 0;
+  const initial = toNumber(initialText.endsWith(")") ? initialText.slice(0, -1) : initialText) || 0;
   const list = evaluate(listExpression, context);
   if (!Array.isArray(list)) return { applies: true, value: initial };
   let accumulator = initial;
@@ -104,9 +103,7 @@ function evaluateOperators(
     const colon = lastOperator(text, mask, ":");
     if (colon > question) {
       const condition = evaluate(text.slice(0, question), context);
-      const branch = isTruthy(condition)
-        ? text.slice(question + 1, colon)
-        : text.slice(colon + 1);
+      const branch = isTruthy(condition) ? text.slice(question + 1, colon) : text.slice(colon + 1);
       return { value: evaluate(branch, context) };
     }
   }
@@ -138,7 +135,11 @@ function evaluateOperators(
 
   for (let position = text.length - 1; position > 0; position--) {
     const char = text[position];
-    if ((char === "+" || char === "-") && mask[position] && !NOT_AFTER_SIGN.has(text[position - 1])) {
+    if (
+      (char === "+" || char === "-") &&
+      mask[position] &&
+      !NOT_AFTER_SIGN.has(text[position - 1])
+    ) {
       const left = toNumber(evaluate(text.slice(0, position), context));
       const right = toNumber(evaluate(text.slice(position + 1), context));
       return { value: char === "+" ? left + right : left - right };

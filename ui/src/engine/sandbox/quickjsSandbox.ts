@@ -143,7 +143,8 @@ function run(
   deadline = performance.now() + SANDBOX_LIMITS.deadlineMs;
   let answer: string;
   try {
-    const compiled = box.sources.get(`${mode}\n${parameterNames}\n${body}`) ??
+    const compiled =
+      box.sources.get(`${mode}\n${parameterNames}\n${body}`) ??
       box.sources.add(`${mode}\n${parameterNames}\n${body}`, {
         compile: (slot) => compileInto(box, slot, parameterNames, body),
         release: (slot) => callHelper(box, box.release, [slot]),
@@ -211,7 +212,8 @@ function callHelper(box: Sandbox, helper: QuickJSHandle, args: (string | number)
       result.error.dispose();
       return `e${failure}`;
     }
-    const answer = context.typeof(result.value) === "string" ? context.getString(result.value) : "u";
+    const answer =
+      context.typeof(result.value) === "string" ? context.getString(result.value) : "u";
     result.value.dispose();
     return answer;
   } finally {

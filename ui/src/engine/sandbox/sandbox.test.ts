@@ -58,14 +58,20 @@ describe("limits", () => {
     ["runaway recursion", () => evaluate("(function dive(n) { return dive(n + 1) + 1; })(0)")],
     [
       "a memory bomb",
-      () => executeInSandbox("const keep = []; for (;;) keep.push(new Array(100000).fill(1));", [
-        ["data", {}],
-      ]),
+      () =>
+        executeInSandbox("const keep = []; for (;;) keep.push(new Array(100000).fill(1));", [
+          ["data", {}],
+        ]),
     ],
   ])("%s fails and the next run works", (_name, bomb) => {
     const outcome = bomb();
     expect(outcome.ok).toBe(false);
-    expect(evaluate("a + b", [["a", 1], ["b", 2]])).toEqual({ ok: true, value: 3 });
+    expect(
+      evaluate("a + b", [
+        ["a", 1],
+        ["b", 2],
+      ]),
+    ).toEqual({ ok: true, value: 3 });
   });
 
   it("the deadline names itself in the error", () => {
@@ -115,11 +121,22 @@ describe("values crossing", () => {
   });
 
   it("keeps a later binding of a name over an earlier one", () => {
-    expect(evaluate("item", [["item", 1], ["item", 2]])).toEqual({ ok: true, value: 2 });
+    expect(
+      evaluate("item", [
+        ["item", 1],
+        ["item", 2],
+      ]),
+    ).toEqual({ ok: true, value: 2 });
   });
 
   it("leaves out names that cannot be parameter names", () => {
-    expect(evaluate("typeof ok", [["ok", 1], ["not a name", 2], ["class", 3]])).toEqual({
+    expect(
+      evaluate("typeof ok", [
+        ["ok", 1],
+        ["not a name", 2],
+        ["class", 3],
+      ]),
+    ).toEqual({
       ok: true,
       value: "number",
     });
@@ -127,7 +144,10 @@ describe("values crossing", () => {
 
   it("reports syntax errors, again on a second run of the same text", () => {
     for (let run = 0; run < 2; run++) {
-      expect(evaluate("1 +")).toMatchObject({ ok: false, error: expect.stringContaining("SyntaxError") });
+      expect(evaluate("1 +")).toMatchObject({
+        ok: false,
+        error: expect.stringContaining("SyntaxError"),
+      });
     }
   });
 });
