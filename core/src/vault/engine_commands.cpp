@@ -1,28 +1,244 @@
 #include "vantelo/core/engine_commands.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "vault/command_args.hpp"
+#include "vault/engine_context.hpp"
+#include "vault/link_extraction.hpp"
+#include "vault/link_index.hpp"
+#include "vault/manifest_entries.hpp"
+#include "vault/page_files.hpp"
+#include "vault/registry.hpp"
+#include "vault/trash.hpp"
+#include "vault/vault_layout.hpp"
+#include "vault/vault_lifecycle.hpp"
+
 namespace vantelo::core {
 
+namespace {
+
+using Handler =
+    std::function<boost::json::value(EngineContext&, const CommandArgs&, const LogSink&)>;
+
+// The arguments that name folders on disk; the host checks them against its
+// file-system scope before the call runs.
+constexpr std::string_view kPathArguments[] = {"vaultPath", "path"};
+
+boost::json::value linksOf(const CommandArgs& args) {
+  boost::json::array links;
+  for (const auto& link : links::extractLinks(args.record("content"), args.text("pageId"))) {
+    links.push_back(links::toJson(link));
+  }
+  return links;
+}
+
+std::unordered_map<std::string, Handler> commandTable() {
+  using E = EngineContext;
+  using A = CommandArgs;
+  using L = LogSink;
+  return {
+      // The vault registry and vault lifecycle.
+      {"vault.loadVaultRegistry",
+       [](E& e, const A&, const L& l) -> boost::json::value {
+         return registry::loadVaultRegistry(e, l);
+       }},
+      {"vault.saveVaultRegistry",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return registry::saveVaultRegistry(e, l, a.record("registry"));
+       }},
+      {"vault.registerVault",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return registry::registerVault(e, l, a.recordWithTexts("vault", {"id", "name", "path"}));
+       }},
+      {"vault.unregisterVault",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return registry::unregisterVault(e, l, a.text("id"));
+       }},
+      {"vault.markVaultOpened",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return registry::markVaultOpened(e, l, a.text("id"));
+       }},
+      {"vault.listVaults",
+       [](E& e, const A&, const L& l) -> boost::json::value { return registry::listVaults(e, l); }},
+      {"vault.deleteVaultData",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return lifecycle::deleteVaultData(e, l, a.vaultPath());
+       }},
+      {"vault.getVaultMetaDir",
+       [](E&, const A& a, const L&) -> boost::json::value {
+         return boost::json::string(lifecycle::getVaultMetaDir(a.vaultPath()));
+       }},
+      {"vault.getVaultManifestPath",
+       [](E&, const A& a, const L&) -> boost::json::value {
+         return boost::json::string(lifecycle::getVaultManifestPath(a.vaultPath()));
+       }},
+      {"vault.isValidVault",
+       [](E& e, const A& a, const L&) -> boost::json::value {
+         return lifecycle::isValidVault(e, a.vaultPath());
+       }},
+      {"vault.createVault",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return lifecycle::createVault(e, l, a.vaultPath(), a.text("name"),
+                                       a.optionalText("description"));
+       }},
+      {"vault.openVault",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return lifecycle::openVault(e, l, a.vaultPath());
+       }},
+      {"vault.loadVaultInfo",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return lifecycle::loadVaultInfo(e, l, a.vaultPath());
+       }},
+      // Page and folder entries, and the trash.
+      {"vault.loadVaultPages",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return entries::loadVaultPages(e, l, a.vaultPath());
+       }},
+      {"vault.savePageReference",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return entries::savePageReference(e, l, a.vaultPath(), a.recordWithTexts("page", {"id"}));
+       }},
+      {"vault.deletePageReference",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return entries::deletePageReference(e, l, a.vaultPath(), a.text("pageId"));
+       }},
+      {"vault.loadVaultFolders",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return entries::loadVaultFolders(e, l, a.vaultPath());
+       }},
+      {"vault.saveFolderReference",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return entries::saveFolderReference(e, l, a.vaultPath(),
+                                             a.recordWithTexts("folder", {"id"}));
+       }},
+      {"vault.loadVaultTrash",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return trash::loadVaultTrash(e, l, a.vaultPath());
+       }},
+      {"vault.movePageToTrash",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return trash::movePageToTrash(e, l, a.vaultPath(), a.text("pageId"));
+       }},
+      {"vault.moveFolderToTrash",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return trash::moveFolderToTrash(e, l, a.vaultPath(), a.text("folderId"));
+       }},
+      {"vault.restoreFromTrash",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return trash::restoreFromTrash(e, l, a.vaultPath(), a.text("itemId"));
+       }},
+      {"vault.permanentlyDeleteTrashItem",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return trash::permanentlyDeleteTrashItem(e, l, a.vaultPath(), a.text("itemId"));
+       }},
+      {"vault.emptyTrash",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return trash::emptyTrash(e, l, a.vaultPath());
+       }},
+      // Pages, folders created from the tree, and the link index.
+      {"page.createPage",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         const auto& options = a.record("options");
+         const auto content = A::given(options, "content");
+         if (!content || !content->is_object()) {
+           throw CommandError("page.createPage: argument \"options\" must carry a content tree");
+         }
+         return pages::createPage(e, l, a.vaultPath(), a.text("title"),
+                                  {A::given(options, "icon"), A::given(options, "iconType"),
+                                   A::given(options, "parentId"), *content});
+       }},
+      {"page.loadPage",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return pages::loadPage(e, l, a.vaultPath(), a.text("pageId"));
+       }},
+      {"page.savePage",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         const auto& options = a.optionalRecord("options");
+         const auto title = A::given(options, "title");
+         return pages::savePage(
+             e, l, a.vaultPath(), a.text("pageId"), a.record("content"),
+             {title && title->is_string() ? std::optional<std::string_view>(title->get_string())
+                                          : std::nullopt,
+              A::given(options, "icon"), A::given(options, "iconType")});
+       }},
+      {"page.deletePage",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return pages::deletePage(e, l, a.vaultPath(), a.text("pageId"));
+       }},
+      {"page.createFolder",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         const auto& options = a.optionalRecord("options");
+         return entries::createFolder(e, l, a.vaultPath(), a.text("name"),
+                                      {A::given(options, "icon"), A::given(options, "parentId")});
+       }},
+      {"page.extractLinks",
+       [](E&, const A& a, const L&) -> boost::json::value { return linksOf(a); }},
+      {"page.loadLinkIndex",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return links::loadLinkIndex(e, l, a.vaultPath());
+       }},
+      {"page.saveLinkIndex",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         links::saveLinkIndex(e, l, a.vaultPath(), a.record("linkIndex"));
+         return nullptr;
+       }},
+      {"page.updateLinkIndex",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         links::updateLinkIndex(e, l, a.vaultPath(), a.text("pageId"), a.text("title"),
+                                a.record("content"));
+         return nullptr;
+       }},
+      {"page.removeFromLinkIndex",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         links::removeFromLinkIndex(e, l, a.vaultPath(), a.text("pageId"));
+         return nullptr;
+       }},
+  };
+}
+
+}  // namespace
+
 struct EngineCommands::Impl {
-  EngineConfig config;
-  std::shared_ptr<fs::FileSystem> fileSystem;
+  Impl(EngineConfig config, std::shared_ptr<fs::FileSystem> fileSystem)
+      : engine(std::move(config), std::move(fileSystem)), handlers(commandTable()) {
+    for (const auto& [name, handler] : handlers) names.push_back(name);
+    std::sort(names.begin(), names.end());
+  }
+
+  const Handler& handler(std::string_view name) const {
+    const auto found = handlers.find(std::string(name));
+    if (found == handlers.end()) throw CommandError("Unknown engine command: " + std::string(name));
+    return found->second;
+  }
+
+  EngineContext engine;
+  std::unordered_map<std::string, Handler> handlers;
   std::vector<std::string> names;
 };
 
 EngineCommands::EngineCommands(EngineConfig config, std::shared_ptr<fs::FileSystem> fileSystem)
-    : impl_(std::make_unique<Impl>(Impl{std::move(config), std::move(fileSystem), {}})) {}
+    : impl_(std::make_unique<Impl>(std::move(config), std::move(fileSystem))) {}
 
 EngineCommands::~EngineCommands() = default;
 
 const std::vector<std::string>& EngineCommands::names() const { return impl_->names; }
 
-std::vector<std::string> EngineCommands::pathArguments(std::string_view,
-                                                       const boost::json::object&) const {
-  return {};
+std::vector<std::string> EngineCommands::pathArguments(std::string_view name,
+                                                       const boost::json::object& args) const {
+  impl_->handler(name);
+  std::vector<std::string> paths;
+  for (const auto key : kPathArguments) {
+    if (const auto* value = args.if_contains(key); value != nullptr && value->is_string()) {
+      paths.emplace_back(value->get_string());
+    }
+  }
+  return paths;
 }
 
-boost::json::value EngineCommands::run(std::string_view name, const boost::json::object&,
-                                       const LogSink&) {
-  throw CommandError("Unknown engine command: " + std::string(name));
+boost::json::value EngineCommands::run(std::string_view name, const boost::json::object& args,
+                                       const LogSink& log) {
+  return impl_->handler(name)(impl_->engine, CommandArgs(name, args), log);
 }
 
 }  // namespace vantelo::core

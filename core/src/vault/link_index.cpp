@@ -1,0 +1,214 @@
+#include "vault/link_index.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vault/document_shapes.hpp"
+#include "vault/guarded.hpp"
+#include "vault/json_access.hpp"
+#include "vault/link_extraction.hpp"
+#include "vault/manifest_session.hpp"
+
+namespace vantelo::core::links {
+
+namespace {
+
+/** The backlinks one page has in the list of one target. */
+struct TargetBacklinks {
+  std::string target;
+  std::vector<const boost::json::object*> backlinks;
+};
+
+bool isFrom(const boost::json::value& backlink, std::string_view pageId) {
+  return textAt(backlink, "sourcePageId") == pageId;
+}
+
+/** Every target whose list holds backlinks from `pageId`, in index order. */
+std::vector<TargetBacklinks> backlinksFrom(const boost::json::object& index,
+                                           std::string_view pageId) {
+  std::vector<TargetBacklinks> found;
+  for (const auto& [target, list] : index) {
+    if (!list.is_array()) continue;
+    TargetBacklinks entry{std::string(target), {}};
+    for (const auto& backlink : list.get_array()) {
+      if (isFrom(backlink, pageId)) entry.backlinks.push_back(&backlink.get_object());
+    }
+    if (!entry.backlinks.empty()) found.push_back(std::move(entry));
+  }
+  return found;
+}
+
+/** The new backlinks of the page, by target, plus the order in which targets first occur. */
+struct FreshBacklinks {
+  std::vector<std::pair<std::string, boost::json::object>> inLinkOrder;
+  std::unordered_map<std::string, boost::json::array> byTarget;
+};
+
+/**
+ * A link whose node carries no creation time would get the time of this save,
+ * so an unchanged page would change the index on every keystroke. It takes
+ * the time of the page's matching backlink (same target, same source node)
+ * instead, so an unchanged link keeps the time it was first indexed.
+ */
+std::string earlierCreationTime(const Link& link, const std::vector<TargetBacklinks>& existing,
+                                std::unordered_map<const boost::json::object*, bool>& used) {
+  const auto list = std::find_if(existing.begin(), existing.end(), [&](const auto& entry) {
+    return entry.target == link.targetPageId;
+  });
+  if (list == existing.end()) return link.createdAt;
+  for (const auto* backlink : list->backlinks) {
+    const auto createdAt = textAt(*backlink, "createdAt");
+    if (!used[backlink] && createdAt && textAt(*backlink, "sourceBlockId") == link.sourceBlockId) {
+      used[backlink] = true;
+      return std::string(*createdAt);
+    }
+  }
+  return link.createdAt;
+}
+
+FreshBacklinks freshBacklinks(const std::vector<Link>& links, std::string_view pageId,
+                              std::string_view title, const boost::json::value& content,
+                              const std::vector<TargetBacklinks>& existing) {
+  FreshBacklinks fresh;
+  if (links.empty()) return fresh;
+  const auto previews = blockPreviews(content);
+  std::unordered_map<const boost::json::object*, bool> used;
+  for (const Link& link : links) {
+    const auto preview = previews.find(link.sourceBlockId);
+    boost::json::object backlink{
+        {"sourcePageId", pageId},
+        {"sourcePageTitle", title},
+        {"sourceBlockId", link.sourceBlockId},
+        {"sourceBlockPreview", preview == previews.end() ? std::string() : preview->second},
+        {"createdAt",
+         link.createdAtFromNode ? link.createdAt : earlierCreationTime(link, existing, used)}};
+    fresh.byTarget[link.targetPageId].push_back(backlink);
+    fresh.inLinkOrder.emplace_back(link.targetPageId, std::move(backlink));
+  }
+  return fresh;
+}
+
+const boost::json::array& listOf(const boost::json::object& index, std::string_view target) {
+  static const boost::json::array kNone;
+  const auto* list = index.if_contains(target);
+  if (list == nullptr) return kNone;
+  if (!list->is_array())
+    throw ShapeError("link index entry " + std::string(target) + " is not a list");
+  return list->get_array();
+}
+
+/** Whether replacing the page's backlinks by the fresh ones would change any list. */
+bool changesIndex(const boost::json::object& index, std::string_view pageId,
+                  const std::vector<TargetBacklinks>& existing, const FreshBacklinks& fresh) {
+  std::vector<std::string_view> targets;
+  for (const auto& entry : existing) targets.push_back(entry.target);
+  for (const auto& [target, backlinks] : fresh.byTarget) targets.push_back(target);
+  for (const auto target : targets) {
+    const auto& current = listOf(index, target);
+    boost::json::array result;
+    for (const auto& backlink : current) {
+      if (!isFrom(backlink, pageId)) result.push_back(backlink);
+    }
+    if (const auto added = fresh.byTarget.find(std::string(target));
+        added != fresh.byTarget.end()) {
+      for (const auto& backlink : added->second) result.push_back(backlink);
+    }
+    if (result != current) return true;
+  }
+  return false;
+}
+
+/** Removes the page's backlinks from the given targets' lists and drops lists left empty. */
+void dropBacklinks(boost::json::object& index, std::string_view pageId,
+                   const std::vector<std::string>& targets) {
+  for (const auto& target : targets) {
+    auto* list = index.if_contains(target);
+    if (list == nullptr) continue;
+    auto& backlinks = list->get_array();
+    backlinks.erase(std::remove_if(backlinks.begin(), backlinks.end(),
+                                   [&](const auto& backlink) { return isFrom(backlink, pageId); }),
+                    backlinks.end());
+    if (backlinks.empty()) removeKey(index, target);
+  }
+}
+
+std::vector<std::string> targetsOf(const std::vector<TargetBacklinks>& existing) {
+  std::vector<std::string> targets;
+  for (const auto& entry : existing) targets.push_back(entry.target);
+  return targets;
+}
+
+const boost::json::object& indexOf(const boost::json::object& manifest) {
+  static const boost::json::object kEmpty;
+  const auto* index = manifest.if_contains("linkIndex");
+  return index == nullptr ? kEmpty : index->get_object();
+}
+
+}  // namespace
+
+boost::json::object loadLinkIndex(EngineContext& engine, const LogSink& sink,
+                                  std::string_view vaultPath) {
+  const ServiceLog log(sink, kPageService);
+  return guarded(log, "Failed to load link index:", boost::json::object(), [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    return loaded == nullptr ? boost::json::object() : indexOf(*loaded);
+  });
+}
+
+void saveLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
+                   const boost::json::object& linkIndex) {
+  const ServiceLog log(sink, kPageService);
+  guarded(log, "Failed to save link index:", false, [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    if (manifest.load() == nullptr) return false;
+    manifest.edit()["linkIndex"] = linkIndex;
+    return manifest.save();
+  });
+}
+
+bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
+                     std::string_view pageId, std::string_view title,
+                     const boost::json::value& content) {
+  const ServiceLog log(sink, kPageService);
+  return guarded(log, "Failed to update link index:", false, [&] {
+    const auto links = extractLinks(content, pageId);
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return true;  // nothing to bring up to date
+    const auto& index = indexOf(*loaded);
+    const auto existing = backlinksFrom(index, pageId);
+    auto fresh = freshBacklinks(links, pageId, title, content, existing);
+    if (!changesIndex(index, pageId, existing, fresh)) return true;
+    const auto targets = targetsOf(existing);
+    auto& edited = manifest.edit();
+    if (!edited.contains("linkIndex")) edited["linkIndex"] = boost::json::object();
+    auto& writable = edited["linkIndex"].get_object();
+    dropBacklinks(writable, pageId, targets);
+    for (auto& [target, backlink] : fresh.inLinkOrder) {
+      listAt(writable, target).push_back(std::move(backlink));
+    }
+    return manifest.save();
+  });
+}
+
+void removeFromLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
+                         std::string_view pageId) {
+  const ServiceLog log(sink, kPageService);
+  guarded(log, "Failed to remove from link index:", false, [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return false;
+    const auto& index = indexOf(*loaded);
+    const auto targets = targetsOf(backlinksFrom(index, pageId));
+    if (targets.empty() && !index.contains(pageId)) return true;
+    auto& writable = manifest.edit()["linkIndex"].get_object();
+    removeKey(writable, pageId);
+    dropBacklinks(writable, pageId, targets);
+    return manifest.save();
+  });
+}
+
+}  // namespace vantelo::core::links

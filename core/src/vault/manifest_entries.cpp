@@ -1,0 +1,105 @@
+#include "vault/manifest_entries.hpp"
+
+#include <algorithm>
+
+#include "vault/guarded.hpp"
+#include "vault/json_access.hpp"
+#include "vault/manifest_session.hpp"
+#include "vault/timestamps.hpp"
+#include "vault/uuid.hpp"
+
+namespace vantelo::core::entries {
+
+namespace {
+
+/** Replaces the entry with the same id in place, or appends it. */
+void upsert(boost::json::array& list, const boost::json::object& entry) {
+  const auto id = textAt(entry, "id").value_or("");
+  if (const auto position = findById(list, id)) {
+    list[*position] = entry;
+  } else {
+    list.push_back(entry);
+  }
+}
+
+}  // namespace
+
+boost::json::array loadManifestList(EngineContext& engine, const ServiceLog& log,
+                                    std::string_view vaultPath, std::string_view key,
+                                    std::string_view failureMessage) {
+  return guarded(log, failureMessage, boost::json::array(), [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return boost::json::array();
+    const auto* list = loaded->if_contains(key);
+    return list == nullptr ? boost::json::array() : list->get_array();
+  });
+}
+
+boost::json::array loadVaultPages(EngineContext& engine, const LogSink& sink,
+                                  std::string_view vaultPath) {
+  return loadManifestList(engine, ServiceLog(sink, kVaultService), vaultPath, "pages",
+                          "Failed to load vault pages:");
+}
+
+bool savePageReference(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
+                       const boost::json::object& page) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to save page reference:", false, [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    if (manifest.load() == nullptr) return false;
+    upsert(manifest.edit()["pages"].get_array(), page);
+    return manifest.touchAndSave();
+  });
+}
+
+bool deletePageReference(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
+                         std::string_view pageId) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to delete page reference:", false, [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr || !findById(loaded->at("pages").get_array(), pageId)) return false;
+    auto& pages = manifest.edit()["pages"].get_array();
+    pages.erase(std::remove_if(pages.begin(), pages.end(),
+                               [&](const auto& entry) { return hasId(entry, pageId); }),
+                pages.end());
+    return manifest.touchAndSave();
+  });
+}
+
+boost::json::array loadVaultFolders(EngineContext& engine, const LogSink& sink,
+                                    std::string_view vaultPath) {
+  return loadManifestList(engine, ServiceLog(sink, kVaultService), vaultPath, "folders",
+                          "Failed to load vault folders:");
+}
+
+bool saveFolderReference(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
+                         const boost::json::object& folder) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to save folder reference:", false, [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    if (manifest.load() == nullptr) return false;
+    upsert(listAt(manifest.edit(), "folders"), folder);
+    return manifest.touchAndSave();
+  });
+}
+
+boost::json::value createFolder(EngineContext& engine, const LogSink& sink,
+                                std::string_view vaultPath, std::string_view name,
+                                const FolderOptions& options) {
+  const ServiceLog log(sink, kPageService);
+  return guarded(log, "Failed to create folder:", boost::json::value(),
+                 [&]() -> boost::json::value {
+                   const std::string now = nowIsoTimestamp();
+                   boost::json::object folder{{"id", newUuid()}, {"name", name}};
+                   if (options.icon) folder["icon"] = *options.icon;
+                   if (options.parentId) folder["parentId"] = *options.parentId;
+                   folder["createdAt"] = now;
+                   folder["updatedAt"] = now;
+                   if (!saveFolderReference(engine, sink, vaultPath, folder)) return nullptr;
+                   return folder;
+                 });
+}
+
+}  // namespace vantelo::core::entries

@@ -1,0 +1,154 @@
+#include "vault/vault_lifecycle.hpp"
+
+#include "vault/document_shapes.hpp"
+#include "vault/guarded.hpp"
+#include "vault/manifest_session.hpp"
+#include "vault/registry.hpp"
+#include "vault/timestamps.hpp"
+#include "vault/uuid.hpp"
+#include "vault/vault_layout.hpp"
+
+namespace vantelo::core::lifecycle {
+
+namespace {
+
+void ensureDir(EngineContext& engine, const ServiceLog& log, const std::filesystem::path& folder) {
+  try {
+    if (!engine.files.exists(folder)) engine.files.createDirectories(folder);
+  } catch (const fs::FsError& error) {
+    log("Failed to ensure directory:", {folder.string(), error.what()});
+  }
+}
+
+enum class ExistingManifest { none, usable, replaceable, untouchable };
+
+/** What lies at the manifest path; a damaged manifest is moved aside (and then counts as none). */
+ExistingManifest settleExistingManifest(EngineContext& engine, ManifestSession& manifest,
+                                        const ServiceLog& log) {
+  auto& file = manifest.file();
+  if (!engine.files.exists(file.path())) return ExistingManifest::none;
+  const auto* existing = file.load();
+  if (existing != nullptr && !manifestProblem(*existing)) return ExistingManifest::usable;
+  if (file.status() == ReadStatus::missing) return ExistingManifest::none;
+  if (file.status() == ReadStatus::unreadable) return ExistingManifest::untouchable;
+  const auto aside = file.moveAside();
+  if (!aside) return ExistingManifest::untouchable;
+  log("Damaged manifest moved aside to:", {aside->string()});
+  return ExistingManifest::replaceable;
+}
+
+}  // namespace
+
+std::string getVaultMetaDir(std::string_view vaultPath) {
+  return displayPath(vaultMetaDir(vaultPath));
+}
+
+std::string getVaultManifestPath(std::string_view vaultPath) {
+  return displayPath(vaultManifestPath(vaultPath));
+}
+
+bool isValidVault(EngineContext& engine, std::string_view vaultPath) {
+  try {
+    return engine.files.exists(vaultManifestPath(vaultPath));
+  } catch (const fs::FsError&) {
+    return false;
+  }
+}
+
+boost::json::value createVault(EngineContext& engine, const LogSink& sink,
+                               std::string_view vaultPath, std::string_view name,
+                               std::optional<std::string_view> description) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to create vault:", boost::json::value(), [&]() -> boost::json::value {
+    ensureDir(engine, log, vaultPath);
+    ensureDir(engine, log, vaultMetaDir(vaultPath));
+    boost::json::object vault;
+    {
+      ManifestSession manifest(engine, vaultPath, log);
+      switch (settleExistingManifest(engine, manifest, log)) {
+        case ExistingManifest::usable:
+          break;
+        case ExistingManifest::untouchable:
+          log("Failed to create vault:", {manifest.file().path().string()});
+          return nullptr;
+        case ExistingManifest::none:
+        case ExistingManifest::replaceable: {
+          const std::string now = nowIsoTimestamp();
+          boost::json::object info{{"id", newUuid()}, {"name", name}};
+          if (description) info["description"] = *description;
+          info["createdAt"] = now;
+          info["updatedAt"] = now;
+          if (!manifest.file().write(boost::json::object{
+                  {"version", kFormatVersion}, {"vault", info}, {"pages", boost::json::array()}})) {
+            return nullptr;
+          }
+          vault = {{"id", info.at("id")}, {"name", name}, {"path", vaultPath}};
+          if (description) vault["description"] = *description;
+          vault["createdAt"] = now;
+          vault["updatedAt"] = now;
+        }
+      }
+    }
+    if (vault.empty()) {
+      // Never write over a vault that is already there: open it as it is.
+      log("Vault already exists, opening it instead:", {vaultPath});
+      return openVault(engine, sink, vaultPath);
+    }
+    registry::registerVault(engine, sink, vault);
+    return vault;
+  });
+}
+
+boost::json::value loadVaultInfo(EngineContext& engine, const LogSink& sink,
+                                 std::string_view vaultPath) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to load vault:", boost::json::value(), [&]() -> boost::json::value {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return nullptr;
+    boost::json::object vault = loaded->at("vault").get_object();
+    vault["path"] = vaultPath;
+    return vault;
+  });
+}
+
+boost::json::value openVault(EngineContext& engine, const LogSink& sink,
+                             std::string_view vaultPath) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to open vault:", boost::json::value(), [&]() -> boost::json::value {
+    if (!isValidVault(engine, vaultPath)) {
+      log("Not a valid vault:", {vaultPath});
+      return nullptr;
+    }
+    auto vault = loadVaultInfo(engine, sink, vaultPath);
+    if (vault.is_object()) registry::registerVault(engine, sink, vault.get_object());
+    return vault;
+  });
+}
+
+bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_view vaultPath) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to delete vault data:", false, [&] {
+    for (const auto& root : engine.config.protectedRoots) {
+      if (isSameOrAbove(vaultPath, root)) {
+        log("Refusing to delete a protected folder:", {vaultPath});
+        return false;
+      }
+    }
+    // Held while the folder goes, so no manifest write can race the removal.
+    ManifestSession manifest(engine, vaultPath, log);
+    if (!isValidVault(engine, vaultPath)) {
+      log("Refusing to delete a folder that is not a vault:", {vaultPath});
+      return false;
+    }
+    try {
+      engine.files.removeAll(vaultPath);
+      return true;
+    } catch (const fs::FsError& error) {
+      log("Failed to remove:", {vaultPath, error.what()});
+      return false;
+    }
+  });
+}
+
+}  // namespace vantelo::core::lifecycle
