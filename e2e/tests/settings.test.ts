@@ -50,7 +50,6 @@ describe("settings", () => {
       dark: true,
       colorScheme: "dark",
     });
-    await app.screenshot("settings-english-dark");
 
     // The merged record is written back once: every group, the stored values kept.
     await app.browser.waitUntil(async () => Object.keys(await settingsFile()).length === 5);
