@@ -1,0 +1,91 @@
+#include "run.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include "app_config.hpp"
+#include "bridge/command_set.hpp"
+#include "bridge/dialog_answers.hpp"
+#include "bridge/stdio_server.hpp"
+#include "host_directories.hpp"
+#include "identity.hpp"
+#include "platform/gtk/main_window.hpp"
+#include "platform/gtk/system_opener.hpp"
+#include "vantelo/fs/posix_file_system.hpp"
+
+namespace vantelo::app {
+
+namespace {
+
+enum class Mode { Window, Automation, BridgeStdio };
+
+constexpr unsigned kWorkerThreads = 4;
+
+Mode parseMode(int argc, char** argv) {
+  Mode mode = Mode::Window;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--automation") mode = Mode::Automation;
+    if (arg == "--bridge-stdio") mode = Mode::BridgeStdio;
+  }
+  return mode;
+}
+
+std::shared_ptr<bridge::HostContext> makeContext(Mode mode) {
+  auto context = std::make_shared<bridge::HostContext>();
+  context->identity = {std::string(kProductName), std::string(kVersion), std::string(kIdentifier),
+                       platform::shellVersion()};
+  context->directories = resolveBaseDirectories();
+  context->scope = std::make_shared<bridge::Scope>(scopeRoots(context->directories));
+  context->fileSystem = fs::makePosixFileSystem();
+  context->openUri = platform::openWithSystemHandler;
+  context->reveal = platform::revealInFileManager;
+  // Only the test-facing modes may take dialog answers from a file: a normal
+  // run always asks the person at the screen.
+  if (const char* stub = std::getenv("VANTELO_DIALOG_STUB"); stub && mode != Mode::Window) {
+    context->dialogStub = std::filesystem::path(stub);
+  }
+  return context;
+}
+
+int serve(Mode mode, AppConfig config) {
+  auto context = makeContext(mode);
+  auto engine = std::make_shared<core::EngineCommands>(
+      core::EngineConfig{context->directories.at("appData"), context->scope->roots()},
+      context->fileSystem);
+  auto events = std::make_shared<bridge::EventHub>();
+  bridge::WorkerPool pool(kWorkerThreads);
+  bridge::Dispatcher dispatcher(pool);
+  dispatcher.setPermissions(config.window.label, std::move(config.permissions));
+  bridge::registerSharedCommands(dispatcher, context, events, engine);
+
+  if (mode == Mode::BridgeStdio) {
+    bridge::registerStubDialogCommands(dispatcher, context);
+    const int status = bridge::serveJsonLines(dispatcher, std::cin, std::cout);
+    pool.waitIdle();
+    return status;
+  }
+  const int status = platform::runMainWindow(
+      platform::WindowSetup{config.window, config.assets, mode == Mode::Automation}, dispatcher,
+      context, *events);
+  pool.waitIdle();
+  return status;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const Mode mode = parseMode(argc, argv);
+  AppConfig config = buildAppConfig();
+  try {
+    return serve(mode, std::move(config));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "error while running the application: %s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace vantelo::app

@@ -1,0 +1,107 @@
+#include "app_commands.hpp"
+
+namespace vantelo::bridge {
+
+namespace {
+
+void addInline(Dispatcher& dispatcher, std::string name,
+               std::function<boost::json::value(Call&)> run) {
+  dispatcher.add(std::move(name), Command{Execution::Inline, std::move(run), {}, {}});
+}
+
+std::uint64_t listenerId(const Call& call) {
+  const auto* id = call.args.if_contains("eventId");
+  if (id == nullptr) id = call.args.if_contains("id");
+  if (id == nullptr || !id->is_number()) {
+    throw CommandError("Invalid argument 'eventId' for " + call.name + ": expected a number");
+  }
+  return id->to_number<std::uint64_t>();
+}
+
+boost::json::value payloadOf(const Call& call) {
+  const auto* payload = call.args.if_contains("payload");
+  return payload == nullptr ? boost::json::value(nullptr) : *payload;
+}
+
+// The only window is `main`; a target may be named by label text or by a
+// record carrying the label.
+void checkTarget(const Call& call) {
+  const auto* target = call.args.if_contains("target");
+  std::string label;
+  if (target != nullptr && target->is_string()) label = target->get_string();
+  if (target != nullptr && target->is_object()) {
+    if (const auto* inner = target->get_object().if_contains("label");
+        inner && inner->is_string()) {
+      label = inner->get_string();
+    }
+  }
+  if (label != "main")
+    throw CommandError("Unknown event target: " +
+                       boost::json::serialize(target ? *target : nullptr));
+}
+
+}  // namespace
+
+std::string greeting(std::string_view name) {
+  return "Hello, " + std::string(name) + "! This greeting comes from Vantelo's native side.";
+}
+
+void registerAppCommands(Dispatcher& dispatcher, std::shared_ptr<const HostContext> context,
+                         std::shared_ptr<EventHub> events) {
+  addInline(dispatcher, "app.name", [context](Call&) -> boost::json::value {
+    return boost::json::string(context->identity.name);
+  });
+  addInline(dispatcher, "app.version", [context](Call&) -> boost::json::value {
+    return boost::json::string(context->identity.version);
+  });
+  addInline(dispatcher, "app.identifier", [context](Call&) -> boost::json::value {
+    return boost::json::string(context->identity.identifier);
+  });
+  // Built from source, not installed from a package: there is no bundle.
+  addInline(dispatcher, "app.bundleType", [](Call&) -> boost::json::value { return nullptr; });
+  addInline(dispatcher, "app.shellVersion", [context](Call&) -> boost::json::value {
+    return boost::json::string(context->identity.shellVersion);
+  });
+  addInline(dispatcher, "app.registerListener", [events](Call& call) -> boost::json::value {
+    return events->listen("app:" + textArg(call, "event"));
+  });
+  addInline(dispatcher, "app.removeListener", [events](Call& call) -> boost::json::value {
+    events->unlisten(listenerId(call));
+    return nullptr;
+  });
+}
+
+void registerEventCommands(Dispatcher& dispatcher, std::shared_ptr<EventHub> events) {
+  addInline(dispatcher, "event.listen", [events](Call& call) -> boost::json::value {
+    return events->listen(textArg(call, "event"));
+  });
+  addInline(dispatcher, "event.unlisten", [events](Call& call) -> boost::json::value {
+    events->unlisten(listenerId(call));
+    return nullptr;
+  });
+  addInline(dispatcher, "event.emit", [events](Call& call) -> boost::json::value {
+    events->emit(textArg(call, "event"), payloadOf(call));
+    return nullptr;
+  });
+  addInline(dispatcher, "event.emitTo", [events](Call& call) -> boost::json::value {
+    checkTarget(call);
+    events->emit(textArg(call, "event"), payloadOf(call));
+    return nullptr;
+  });
+}
+
+void registerNativeCommands(Dispatcher& dispatcher, std::shared_ptr<const HostContext> context) {
+  addInline(dispatcher, "greet", [](Call& call) -> boost::json::value {
+    return boost::json::string(greeting(textArg(call, "name")));
+  });
+  // Canonicalising touches the disk, so this runs on the pool.
+  dispatcher.add("allow_path", Command{Execution::Worker,
+                                       [context](Call& call) -> boost::json::value {
+                                         context->scope->allow(textArg(call, "path"));
+                                         return nullptr;
+                                       },
+                                       {},
+                                       {}});
+}
+
+}  // namespace vantelo::bridge

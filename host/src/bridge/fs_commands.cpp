@@ -1,0 +1,144 @@
+#include "fs_commands.hpp"
+
+#include "utf8_text.hpp"
+
+namespace vantelo::bridge {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+using Context = std::shared_ptr<const HostContext>;
+
+// The path as written, joined to its base directory when one is named.
+stdfs::path requestedPath(const HostContext& context, const Call& call, std::string_view key) {
+  const auto path = textArg(call, key);
+  const auto base = optionalTextArg(call, "baseDir");
+  if (base.empty() || (!path.empty() && path.front() == '/')) return path;
+  return context.directory(base) / path;
+}
+
+stdfs::path scopedPath(const HostContext& context, const Call& call, std::string_view key) {
+  return context.scope->check(requestedPath(context, call, key).native());
+}
+
+// Calls on one spelled path keep their order; the lexical form is enough as
+// a key because it is computed before any disk access.
+std::function<std::vector<std::string>(const Call&)> orderedBy(Context context,
+                                                               std::vector<std::string> keys) {
+  return [context, keys = std::move(keys)](const Call& call) {
+    std::vector<std::string> result;
+    for (const auto& key : keys) {
+      result.push_back(requestedPath(*context, call, key).lexically_normal().native());
+    }
+    return result;
+  };
+}
+
+void addPathCommand(Dispatcher& dispatcher, const Context& context, std::string name,
+                    std::vector<std::string> pathKeys,
+                    std::function<boost::json::value(const HostContext&, Call&)> run) {
+  dispatcher.add(std::move(name), Command{Execution::Worker,
+                                          [context, run = std::move(run)](Call& call) {
+                                            return run(*context, call);
+                                          },
+                                          {},
+                                          orderedBy(context, std::move(pathKeys))});
+}
+
+boost::json::value exists(const HostContext& context, Call& call) {
+  return context.fileSystem->exists(scopedPath(context, call, "path"));
+}
+
+boost::json::value makeDirectory(const HostContext& context, Call& call) {
+  const auto path = scopedPath(context, call, "path");
+  if (!boolArg(call, "recursive", false)) {
+    if (context.fileSystem->exists(path)) {
+      throw CommandError("Cannot create directory " + path.native() + ": it already exists");
+    }
+    if (!context.fileSystem->exists(path.parent_path())) {
+      throw CommandError("Cannot create directory " + path.native() +
+                         ": the parent directory does not exist");
+    }
+  }
+  context.fileSystem->createDirectories(path);
+  return nullptr;
+}
+
+boost::json::value readDirectory(const HostContext& context, Call& call) {
+  boost::json::array entries;
+  for (const auto& entry : context.fileSystem->listDirectory(scopedPath(context, call, "path"))) {
+    entries.push_back(boost::json::object{{"name", entry.name},
+                                          {"isDirectory", entry.isDirectory},
+                                          {"isFile", entry.isFile},
+                                          {"isSymlink", entry.isSymlink}});
+  }
+  return entries;
+}
+
+boost::json::value readBytes(const HostContext& context, Call& call) {
+  const auto bytes = context.fileSystem->readFile(scopedPath(context, call, "path"));
+  boost::json::array result;
+  result.reserve(bytes.size());
+  for (const char byte : bytes) result.push_back(static_cast<unsigned char>(byte));
+  return result;
+}
+
+boost::json::value readText(const HostContext& context, Call& call) {
+  return boost::json::string(
+      decodeUtf8(context.fileSystem->readFile(scopedPath(context, call, "path"))));
+}
+
+boost::json::value readLines(const HostContext& context, Call& call) {
+  const auto text = decodeUtf8(context.fileSystem->readFile(scopedPath(context, call, "path")));
+  boost::json::array lines;
+  for (auto& line : splitLines(text)) lines.emplace_back(line);
+  return lines;
+}
+
+boost::json::value writeText(const HostContext& context, Call& call) {
+  const auto path = scopedPath(context, call, "path");
+  context.fileSystem->writeFileAtomic(path, textArg(call, "contents"));
+  return nullptr;
+}
+
+// A scope root itself is never removed: one wrong path in the interface
+// would otherwise erase the whole home or documents folder.
+boost::json::value removePath(const HostContext& context, Call& call) {
+  const auto path = scopedPath(context, call, "path");
+  if (context.scope->isRoot(path)) {
+    throw CommandError("Refusing to remove " + path.native() + ": it is a root of the scope");
+  }
+  if (boolArg(call, "recursive", false)) {
+    context.fileSystem->removeAll(path);
+  } else {
+    context.fileSystem->remove(path);
+  }
+  return nullptr;
+}
+
+boost::json::value renamePath(const HostContext& context, Call& call) {
+  const auto from = scopedPath(context, call, "from");
+  const auto to = scopedPath(context, call, "to");
+  if (context.scope->isRoot(from)) {
+    throw CommandError("Refusing to move " + from.native() + ": it is a root of the scope");
+  }
+  context.fileSystem->rename(from, to);
+  return nullptr;
+}
+
+}  // namespace
+
+void registerFsCommands(Dispatcher& dispatcher, std::shared_ptr<const HostContext> context) {
+  addPathCommand(dispatcher, context, "fs.exists", {"path"}, exists);
+  addPathCommand(dispatcher, context, "fs.mkdir", {"path"}, makeDirectory);
+  addPathCommand(dispatcher, context, "fs.readDir", {"path"}, readDirectory);
+  addPathCommand(dispatcher, context, "fs.readFile", {"path"}, readBytes);
+  addPathCommand(dispatcher, context, "fs.readTextFile", {"path"}, readText);
+  addPathCommand(dispatcher, context, "fs.readTextFileLines", {"path"}, readLines);
+  addPathCommand(dispatcher, context, "fs.writeTextFile", {"path"}, writeText);
+  addPathCommand(dispatcher, context, "fs.remove", {"path"}, removePath);
+  addPathCommand(dispatcher, context, "fs.rename", {"from", "to"}, renamePath);
+}
+
+}  // namespace vantelo::bridge

@@ -1,0 +1,59 @@
+#pragma once
+// The one window: frameless, transparent, 680 x 440 (at least 560 x 380),
+// centred, holding the web view. Closing it (the interface's close, the
+// window manager, Ctrl+Q or Ctrl+W) first tells the page through the event
+// "vantelo:close-requested" and quits once the page confirms, or after 3 s.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string_view>
+
+#include "app/app_config.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bridge/event_hub.hpp"
+#include "bridge/host_context.hpp"
+
+namespace vantelo::platform {
+
+class MainWindow {
+ public:
+  MainWindow(const app::WindowConfig& config, WebKitWebView* view);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  GtkWindow* window() const { return window_; }
+  WebKitWebView* view() const { return view_; }
+
+  /** Starts the close handshake; a second request while it runs changes nothing. */
+  void requestClose();
+  /** Quits now: the page has finished its pending writes. */
+  void confirmClose();
+  /** Runs a script in the page (on the main loop). */
+  void runInPage(const std::string& script);
+  /** Centres the window on the work area of its monitor. */
+  void center();
+
+ private:
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+
+  GtkWindow* window_;
+  WebKitWebView* view_;
+  bool closing_ = false;
+  bool quitting_ = false;
+};
+
+struct WindowSetup {
+  const app::WindowConfig& window;
+  const assets::AssetTable& assets;
+  /** Allow WebDriver control (the end-to-end tests). */
+  bool automation;
+};
+
+/** Builds the web context, page and window, registers the window-bound commands, runs the loop. */
+int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
+                  const std::shared_ptr<bridge::HostContext>& context, bridge::EventHub& events);
+
+}  // namespace vantelo::platform

@@ -1,0 +1,85 @@
+// Puts the window mode together: web context with the asset scheme, the
+// page's scripts and bridge, the navigation policy, the window-bound
+// commands, and the GTK main loop.
+
+#include <boost/json.hpp>
+#include <cstdlib>
+
+#include "asset_scheme.hpp"
+#include "automation.hpp"
+#include "gtk_dialogs.hpp"
+#include "main_loop.hpp"
+#include "main_window.hpp"
+#include "navigation_policy.hpp"
+#include "script_bridge.hpp"
+#include "user_scripts.hpp"
+#include "window_commands.hpp"
+
+namespace vantelo::platform {
+
+namespace {
+
+WebKitWebView* createWebView(WebKitWebContext* context, WebKitUserContentManager* manager,
+                             bool automation) {
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "user-content-manager", manager,
+                                            "is-controlled-by-automation", automation, nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  return view;
+}
+
+// Events the page listens for arrive as the DOM event "vantelo:event" with
+// `detail = {event, payload}`.
+void deliverEventsTo(MainWindow& window, bridge::EventHub& events) {
+  events.setDeliver([&window](const std::string& event, const boost::json::value& payload) {
+    const auto detail =
+        boost::json::serialize(boost::json::object{{"event", event}, {"payload", payload}});
+    runOnMainLoop([&window, detail] {
+      window.runInPage("window.dispatchEvent(new CustomEvent('vantelo:event', {detail: " + detail +
+                       "}));");
+    });
+  });
+}
+
+}  // namespace
+
+int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
+                  const std::shared_ptr<bridge::HostContext>& context, bridge::EventHub& events) {
+  g_set_prgname("vantelo");
+  g_set_application_name(setup.window.title.c_str());
+  gtk_init(nullptr, nullptr);
+
+  WebKitWebContext* webContext = webkit_web_context_new();
+  registerAssetScheme(webContext, setup.assets);
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  addUserScripts(manager);
+  if (std::getenv("VANTELO_TRACE_STARTUP") != nullptr) addStartupTrace(manager);
+  WebKitWebView* view = createWebView(webContext, manager, setup.automation);
+
+  MainWindow window(setup.window, view);
+  installScriptBridge(manager, view, dispatcher);
+  installNavigationPolicy(view, context->openUri);
+  registerWindowCommands(dispatcher, window);
+  registerDialogCommands(dispatcher, window, context);
+  deliverEventsTo(window, events);
+  // window.close() from the page, or the WebDriver session ending: same handshake.
+  g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                     static_cast<MainWindow*>(self)->requestClose();
+                   }),
+                   &window);
+  if (setup.automation) enableAutomation(webContext, window);
+
+  webkit_web_view_load_uri(view, setup.window.url.c_str());
+  gtk_widget_show_all(GTK_WIDGET(window.window()));
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  gtk_main();
+
+  events.setDeliver(nullptr);
+  g_object_unref(manager);
+  g_object_unref(webContext);
+  return 0;
+}
+
+}  // namespace vantelo::platform
