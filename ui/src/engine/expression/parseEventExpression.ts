@@ -21,7 +21,9 @@ const CONTROL_STATEMENTS = [
   /^while\s*\(/,
 ];
 
-export function parseEventExpression(statement: string): ParsedEvent {
+export function parseEventExpression(eventStatement: string): ParsedEvent {
+  // Statements come from files; anything that is not text is read as its text.
+  const statement = String(eventStatement);
   parseEventExpressionCalls++;
   logger.debug(`parseEventExpression() #${parseEventExpressionCalls}`, { expr: statement });
 

@@ -1,7 +1,12 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { initSandbox } from "../sandbox";
 import type { V8Context } from "./index";
-import { evaluateExpression, executeStatement, resolveTemplate } from "./index";
+import {
+  evaluateExpression,
+  executeStatement,
+  parseEventExpression,
+  resolveTemplate,
+} from "./index";
 
 beforeAll(() => initSandbox());
 // Development builds print the per-step debug lines; keep test output readable.
@@ -147,5 +152,17 @@ describe("executeStatement", () => {
     expect(
       executeStatement("data.x = 1", { data: { kept: true }, loopVars: { data: { other: 1 } } }),
     ).toEqual({ ok: true, data: { kept: true } });
+  });
+});
+
+describe("input that is not text", () => {
+  it("is read as its text and never throws", () => {
+    const condition = true as unknown as string;
+    expect(evaluateExpression(condition, {})).toBe(true);
+    expect(parseEventExpression(7 as unknown as string)).toEqual({
+      type: "set",
+      path: "",
+      value: "7",
+    });
   });
 });

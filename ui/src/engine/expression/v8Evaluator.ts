@@ -2,7 +2,7 @@
 // expression (syntax, run time, or a broken sandbox limit) gives back its own
 // text, so a failing condition counts as true.
 import { createLogger, isDebugLoggingEnabled } from "../logging/logger";
-import { evaluateInSandbox } from "../sandbox";
+import { evaluateInSandbox, type SandboxOutcome } from "../sandbox";
 import { readPlainPath } from "./plainPathShortcut";
 import { referencedNames } from "./referencedNames";
 import { expressionBindings } from "./v8Bindings";
@@ -22,10 +22,7 @@ export function evaluateExpression(expression: string, context: V8Context): unkn
       loopVars: context.loopVars,
     });
   }
-  const shortcut = readPlainPath(expression, context);
-  const outcome = shortcut.taken
-    ? { ok: true as const, value: shortcut.value }
-    : evaluateInSandbox(expression, expressionBindings(context, referencedNames(expression)));
+  const outcome = evaluateSource(String(expression), context);
   if (!outcome.ok) {
     logger.warn("evaluateExpression() error, returning original", {
       expr: expression,
@@ -41,4 +38,15 @@ export function evaluateExpression(expression: string, context: V8Context): unkn
     });
   }
   return outcome.value;
+}
+
+// Expressions come from files, so a value that is not text is read as its text.
+function evaluateSource(source: string, context: V8Context): SandboxOutcome {
+  try {
+    const shortcut = readPlainPath(source, context);
+    if (shortcut.taken) return { ok: true, value: shortcut.value };
+    return evaluateInSandbox(source, expressionBindings(context, referencedNames(source)));
+  } catch (error) {
+    return { ok: false, error: error instanceof Error ? error.message : String(error) };
+  }
 }

@@ -212,8 +212,8 @@ function callHelper(box: Sandbox, helper: QuickJSHandle, args: (string | number)
       result.error.dispose();
       return `e${failure}`;
     }
-    const answer =
-      context.typeof(result.value) === "string" ? context.getString(result.value) : "u";
+    // Every prelude helper answers with text.
+    const answer = context.getString(result.value);
     result.value.dispose();
     return answer;
   } finally {
