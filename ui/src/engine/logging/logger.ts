@@ -13,13 +13,28 @@ export interface Logger {
 
 const DEBUG_FLAG_KEY = "vantelo.debug";
 
-export function isDebugLoggingEnabled(): boolean {
-  if (import.meta.env.DEV) return true;
+function readDebugFlag(): boolean {
   try {
     return globalThis.localStorage?.getItem(DEBUG_FLAG_KEY) === "1";
   } catch {
     return false;
   }
+}
+
+// Drawing a large page asks tens of thousands of times within one task, and a
+// storage read each time costs more than the drawing; the flag is read once
+// per task and forgotten when the task ends.
+let debugFlagOfThisTask: boolean | undefined;
+
+export function isDebugLoggingEnabled(): boolean {
+  if (import.meta.env.DEV) return true;
+  if (debugFlagOfThisTask === undefined) {
+    debugFlagOfThisTask = readDebugFlag();
+    queueMicrotask(() => {
+      debugFlagOfThisTask = undefined;
+    });
+  }
+  return debugFlagOfThisTask;
 }
 
 export function createLogger(prefix: string): Logger {

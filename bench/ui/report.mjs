@@ -1,0 +1,65 @@
+// Prints the results of the "sandbox" and "plain" runs side by side, with
+// the budgets the interface must meet and the sandbox's cost as a ratio.
+
+const BUDGETS = { drawMedianMs: 500, handleEventMs: 5, evaluateUs: 20 };
+
+function row(label, sandbox, plain, unit, budget) {
+  const ratio = plain > 0 ? (sandbox / plain).toFixed(2) : "-";
+  const verdict =
+    budget === undefined
+      ? ""
+      : sandbox <= budget
+        ? `ok (≤ ${budget} ${unit})`
+        : `OVER ${budget} ${unit}`;
+  return [
+    label,
+    `${sandbox.toFixed(unit === "µs" ? 2 : 1)} ${unit}`,
+    `${plain.toFixed(unit === "µs" ? 2 : 1)} ${unit}`,
+    `${ratio}×`,
+    verdict,
+  ];
+}
+
+export function formatReport(engineName, sandbox, plain) {
+  const rows = [
+    ["", "sandbox (QuickJS)", "plain new Function", "ratio", "budget"],
+    row(`draw ${sandbox.blocks} blocks, first`, sandbox.drawColdMs, plain.drawColdMs, "ms"),
+    row(
+      `draw ${sandbox.blocks} blocks, median`,
+      sandbox.drawMedianMs,
+      plain.drawMedianMs,
+      "ms",
+      BUDGETS.drawMedianMs,
+    ),
+    ...Object.keys(sandbox.handleEventMedianMs).map((name) =>
+      row(
+        `handleEvent (${name})`,
+        sandbox.handleEventMedianMs[name],
+        plain.handleEventMedianMs[name],
+        "ms",
+        BUDGETS.handleEventMs,
+      ),
+    ),
+    ...Object.keys(sandbox.evaluateMedianUs).map((expression) =>
+      row(
+        `evaluateExpression ${expression}`,
+        sandbox.evaluateMedianUs[expression],
+        plain.evaluateMedianUs[expression],
+        "µs",
+        BUDGETS.evaluateUs,
+      ),
+    ),
+  ];
+  const widths = rows[0].map((_, column) => Math.max(...rows.map((cells) => cells[column].length)));
+  const lines = rows.map((cells) =>
+    cells
+      .map((cell, column) => cell.padEnd(widths[column]))
+      .join("  ")
+      .trimEnd(),
+  );
+  return [
+    `== interface bench: ${engineName} (${sandbox.userAgent})`,
+    `   page: ${sandbox.blocks} blocks, ${sandbox.elements} elements`,
+    ...lines.map((line) => `   ${line}`),
+  ].join("\n");
+}
