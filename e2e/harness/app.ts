@@ -9,7 +9,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { remote } from "webdriverio";
 import { startDriver, type Driver } from "./driver";
 import { INTERFACE_MOUNTED_SCRIPT, INVOKE_SCRIPT, POST_SCRIPT, type BridgeReply } from "./inPage";
-import { childPids, isAlive } from "./processes";
+import { childPids, isAlive, withDescendants } from "./processes";
 
 const E2E_DIR = fileURLToPath(new URL("..", import.meta.url));
 export const ARTIFACTS_DIR = join(E2E_DIR, "artifacts");
@@ -97,6 +97,8 @@ export class VanteloApp {
         capabilities: {
           // Classic WebDriver only: the driver has no BiDi endpoint.
           "wdio:enforceWebDriverClassic": true,
+          // A denied navigation must fail fast instead of waiting minutes.
+          timeouts: { pageLoad: 10_000, script: 15_000, implicit: 0 },
           // WebKitWebDriver starts this binary with exactly these arguments.
           "webkitgtk:browserOptions": {
             binary: APP_BIN,
@@ -120,7 +122,12 @@ export class VanteloApp {
 
   /** Sends one bridge message from the page, as the interface would; never throws. */
   async invokeInPage(cmd: string, args: Record<string, unknown> = {}): Promise<BridgeReply> {
-    return this.browser.executeAsync(INVOKE_SCRIPT, { window: "main", cmd, args });
+    const { reply } = await this.browser.execute<{ reply: BridgeReply }, [unknown]>(INVOKE_SCRIPT, {
+      window: "main",
+      cmd,
+      args,
+    });
+    return reply;
   }
 
   /** Like invokeInPage, but resolves with the result and throws the host's error text. */
@@ -174,7 +181,9 @@ export class VanteloApp {
 
   /** Ends the session, the driver and the application, and removes the run's folders. */
   async stop(): Promise<void> {
-    const pids = this.appPids();
+    // The web and network processes write caches under HOME until they end,
+    // so the run's folder is removed only after the whole tree is gone.
+    const pids = withDescendants(this.appPids());
     try {
       await Promise.race([this.browser.deleteSession(), sleep(5_000)]);
     } catch {
@@ -184,6 +193,6 @@ export class VanteloApp {
     if (!(await this.waitForExit(pids, 3_000))) {
       for (const pid of pids) if (isAlive(pid)) process.kill(pid, "SIGKILL");
     }
-    await rm(this.root, { recursive: true, force: true });
+    await rm(this.root, { recursive: true, force: true, maxRetries: 5 });
   }
 }

@@ -1,6 +1,7 @@
 // Scripts run inside the application's page. They are plain strings rather
 // than functions so that no test-side transform can change what the page
-// runs; WebDriver passes the arguments in `arguments`.
+// runs; WebDriver passes the arguments in `arguments` and waits for a
+// returned promise.
 
 /** The raw answer of the bridge: `{ ok }` on success, `{ error }` on refusal. */
 export interface BridgeReply {
@@ -11,19 +12,20 @@ export interface BridgeReply {
 
 /**
  * Posts one message to the bridge exactly as the interface does and hands back
- * the reply. A page without the bridge, or a message the host rejects outright,
- * also ends up as `{ error }`.
+ * `{ reply }`. A page without the bridge, or a message the host rejects
+ * outright, also ends up as a reply `{ error }`. The reply travels wrapped: a
+ * WebDriver result whose top level has an `error` field would be taken by the
+ * client for a failure of the driver itself.
  */
 export const INVOKE_SCRIPT = `
-  const [message, done] = arguments;
+  const [message] = arguments;
   const handler = window.webkit?.messageHandlers?.vantelo;
-  if (!handler) {
-    done({ error: "no bridge in this page (" + location.href + ")" });
-    return;
-  }
-  handler.postMessage(message).then(
-    (reply) => done(reply && typeof reply === "object" ? reply : { error: "no reply: " + String(reply) }),
-    (error) => done({ error: String(error && error.message ? error.message : error) }),
+  if (!handler) return { reply: { error: "no bridge in this page (" + location.href + ")" } };
+  return handler.postMessage(message).then(
+    (reply) => ({
+      reply: reply && typeof reply === "object" ? reply : { error: "no reply: " + String(reply) },
+    }),
+    (error) => ({ reply: { error: String(error && error.message ? error.message : error) } }),
   );
 `;
 

@@ -22,13 +22,34 @@ function readProcess(pid: number): ProcessInfo | null {
   }
 }
 
-/** Live direct children of `parentPid` whose process name is `name`. */
-export function childPids(parentPid: number, name: string): number[] {
+function liveProcesses(): ProcessInfo[] {
   return readdirSync("/proc")
     .filter((entry) => /^\d+$/.test(entry))
     .map((entry) => readProcess(Number(entry)))
-    .filter((info): info is ProcessInfo => info?.ppid === parentPid && info.name === name)
+    .filter((info): info is ProcessInfo => info !== null);
+}
+
+/** Live direct children of `parentPid` whose process name is `name`. */
+export function childPids(parentPid: number, name: string): number[] {
+  return liveProcesses()
+    .filter((info) => info.ppid === parentPid && info.name === name)
     .map((info) => info.pid);
+}
+
+/** The given processes and all their live descendants (web and network processes). */
+export function withDescendants(pids: number[]): number[] {
+  const all = liveProcesses();
+  const found = new Set(pids);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const info of all) {
+      if (found.has(info.ppid) && !found.has(info.pid)) {
+        found.add(info.pid);
+        grew = true;
+      }
+    }
+  }
+  return [...found];
 }
 
 export function isAlive(pid: number): boolean {

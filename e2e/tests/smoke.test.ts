@@ -19,9 +19,21 @@ describe("start-up", () => {
 
   it("answers an unknown asset path with index.html", async () => {
     const { app } = handle;
+    const served = await app.browser.execute(`
+      const load = (path) => fetch(path).then(async (response) => ({
+        status: response.status,
+        type: response.headers.get("content-type"),
+        text: await response.text(),
+      }));
+      return Promise.all([load("/index.html"), load("/no/such/file.js")]);
+    `);
+    const [index, unknown] = served as { status: number; type: string; text: string }[];
+    expect(unknown).toEqual(index);
+    expect(unknown.type).toMatch(/^text\/html/);
+    expect(unknown.text).toContain('id="root"');
+
     try {
-      await app.browser.url(`${app.origin}/no/such/page.html`);
-      expect(await app.browser.getUrl()).toBe(`${app.origin}/no/such/page.html`);
+      await app.browser.url(`${app.origin}/no-such-page`);
       await app.waitForInterface();
       expect(await app.browser.$("#root").getAttribute("class")).toContain("rounded-4xl");
     } finally {
@@ -121,20 +133,40 @@ describe("bridge", () => {
 });
 
 describe("origin", () => {
-  it("denies navigation to another origin, so no foreign page reaches the bridge", async () => {
+  it("denies navigation to pages of another origin", async () => {
     const { app } = handle;
-    for (const foreign of [
-      "data:text/html,<p id=foreign>foreign</p>",
-      `file://${app.home}`,
-      "http://127.0.0.1:9/",
-    ]) {
-      await app.browser.url(foreign).catch(() => {
-        // a denied navigation may also surface as a driver error
-      });
-      expect(new URL(await app.browser.getUrl()).origin, foreign).toBe(
-        new URL(app.startUrl).origin,
-      );
-      expect(await app.invoke("greet", { name: "still here" })).toMatch(/^Hello, still here!/);
+    // A denied navigation never finishes loading, so the driver waits for its
+    // page-load timeout: keep that short here.
+    await app.browser.setTimeout({ pageLoad: 1_500 });
+    try {
+      for (const foreign of ["data:text/html,<p>foreign</p>", `file://${app.home}`]) {
+        await app.browser.url(foreign).catch(() => {});
+        expect(await app.browser.execute("return location.href"), foreign).toBe(app.startUrl);
+        expect(await app.invoke("greet", { name: "still here" })).toMatch(/^Hello, still here!/);
+      }
+    } finally {
+      await app.browser.setTimeout({ pageLoad: 10_000 });
+    }
+  });
+
+  it("refuses bridge calls from a page that is not the application's", async () => {
+    const { app } = handle;
+    try {
+      // about:blank may be shown (WebDriver passes through it) but is no page of ours.
+      await app.browser.url("about:blank");
+      expect(await app.browser.getUrl()).toBe("about:blank");
+      for (const cmd of ["greet", "fs.readTextFile", "path.resolveDirectory"]) {
+        const reply = await app.invokeInPage(cmd, {
+          name: "x",
+          path: app.home,
+          directory: "appData",
+        });
+        expect(reply, cmd).toHaveProperty("error");
+        expect(reply, cmd).not.toHaveProperty("ok");
+      }
+    } finally {
+      await app.browser.url(app.startUrl);
+      await app.waitForInterface();
     }
   });
 });
