@@ -19,7 +19,14 @@ import { SANDBOX_PRELUDE } from "./sandboxPrelude";
 
 export const SANDBOX_LIMITS = Object.freeze({
   deadlineMs: 50,
-  maxStackBytes: 256 * 1024,
+  /**
+   * QuickJS measures only the WebAssembly shadow stack, which grows far more
+   * slowly than the host stack the WebAssembly code really runs on. Deeply
+   * nested parsing or JSON work overflowed the host stack first at 256 KiB and
+   * 64 KiB; at 32 KiB QuickJS stops every such case itself (about 180 nested
+   * calls of page code remain possible).
+   */
+  maxStackBytes: 32 * 1024,
   /** Upper bound of the whole WebAssembly heap of the sandbox. */
   heapBytes: 64 * 1024 * 1024,
   compiledSources: 2000,
@@ -140,28 +147,37 @@ function run(
   if (!box) return { ok: false, error: "The expression sandbox has not been loaded yet" };
   const usable = bindings.filter(([name]) => isBindableName(name));
   const parameterNames = usable.map(([name]) => name).join(",");
+  let encodedArguments: string;
+  try {
+    encodedArguments = encodeArguments(usable.map(([, value]) => value));
+  } catch (error) {
+    return { ok: false, error: errorText(error) };
+  }
   deadline = performance.now() + SANDBOX_LIMITS.deadlineMs;
   let answer: string;
   try {
+    const key = `${mode}\n${parameterNames}\n${body}`;
     const compiled =
-      box.sources.get(`${mode}\n${parameterNames}\n${body}`) ??
-      box.sources.add(`${mode}\n${parameterNames}\n${body}`, {
+      box.sources.get(key) ??
+      box.sources.add(key, {
         compile: (slot) => compileInto(box, slot, parameterNames, body),
         release: (slot) => callHelper(box, box.release, [slot]),
       });
     if ("error" in compiled) return { ok: false, error: compiled.error };
-    const payload = encodePayload(
-      compiled.slot,
-      usable.map(([, value]) => value),
-    );
-    answer = callHelper(box, mode === "evaluate" ? box.evaluate : box.execute, [payload]);
+    const helper = mode === "evaluate" ? box.evaluate : box.execute;
+    answer = callHelper(box, helper, [`${compiled.slot}\n${encodedArguments}`]);
     drainPendingJobs(box);
   } catch (error) {
-    answer = `e${error instanceof Error ? error.message : String(error)}`;
+    reload(box);
+    return { ok: false, error: errorText(error) };
   }
   const outcome = decodeAnswer(answer);
   if (!outcome.ok && outcome.error.includes("out of memory")) recycle(box);
   return outcome;
+}
+
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
 }
 
 function compileInto(
@@ -174,7 +190,8 @@ function compileInto(
   return answer.startsWith("e") ? answer.slice(1) : undefined;
 }
 
-function encodePayload(slot: number, values: readonly unknown[]): string {
+/** "<flags>\n<JSON list>": flags mark the undefined values JSON cannot carry. */
+function encodeArguments(values: readonly unknown[]): string {
   let flags = "";
   let list = "";
   for (const value of values) {
@@ -182,7 +199,7 @@ function encodePayload(slot: number, values: readonly unknown[]): string {
     flags += json === undefined ? "1" : "0";
     list += (list === "" ? "" : ",") + (json ?? "null");
   }
-  return `${slot}\n${flags}\n[${list}]`;
+  return `${flags}\n[${list}]`;
 }
 
 function decodeAnswer(answer: string): SandboxOutcome {
@@ -193,7 +210,11 @@ function decodeAnswer(answer: string): SandboxOutcome {
     case "n":
       return { ok: true, value: Number(rest) };
     case "j":
-      return { ok: true, value: JSON.parse(rest) };
+      try {
+        return { ok: true, value: JSON.parse(rest) as unknown };
+      } catch {
+        return { ok: false, error: "The sandbox answered with unreadable data" };
+      }
     default:
       return { ok: false, error: rest };
   }
@@ -245,6 +266,19 @@ function drainPendingJobs(box: Sandbox): void {
   if (!box.runtime.hasPendingJob()) return;
   const result = box.runtime.executePendingJobs();
   if (result.error) result.error.dispose();
+}
+
+// An exception out of the WebAssembly code itself (the host's own stack ran
+// out inside it, say) can leave the instance half-way through its work. It is
+// dropped whole and a fresh one is loaded; runs fail until that has finished.
+function reload(box: Sandbox): void {
+  if (sandbox !== box) return;
+  sandbox = undefined;
+  wasmModule = undefined;
+  loading = undefined;
+  initSandbox().catch(() => {
+    // The next explicit initSandbox call tries again.
+  });
 }
 
 // Memory held by page code (globals it filled, for example) would make every

@@ -57,6 +57,15 @@ describe("limits", () => {
     ["an endless loop in a statement", () => executeInSandbox("while (true) {}", [["data", {}]])],
     ["runaway recursion", () => evaluate("(function dive(n) { return dive(n + 1) + 1; })(0)")],
     [
+      "deeply nested parsing",
+      () => evaluate('JSON.parse("[".repeat(100000) + "]".repeat(100000))'),
+    ],
+    [
+      "deeply nested JSON output",
+      () =>
+        evaluate("(() => { let a = {}; for (let i = 0; i < 1e5; i++) a = { a }; return a; })()"),
+    ],
+    [
       "a memory bomb",
       () =>
         executeInSandbox("const keep = []; for (;;) keep.push(new Array(100000).fill(1));", [
