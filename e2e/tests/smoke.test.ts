@@ -43,6 +43,32 @@ describe("start-up", () => {
   });
 });
 
+describe("content security policy", () => {
+  it("runs no inline script, eval or javascript: URL in the page", async () => {
+    const blocked = await handle.app.browser.execute(`
+      const inline = document.createElement("script");
+      inline.textContent = "window.__inlineRan = true";
+      document.head.append(inline);
+      let evalRan = false;
+      try { evalRan = eval("true"); } catch {}
+      let functionRan = false;
+      try { functionRan = new Function("return true")(); } catch {}
+      const link = document.createElement("a");
+      link.href = "javascript:window.__linkRan = true";
+      document.body.append(link);
+      link.click();
+      link.remove();
+      return new Promise((resolve) => setTimeout(() => resolve({
+        inline: window.__inlineRan === true,
+        eval: evalRan,
+        function: functionRan,
+        javascriptUrl: window.__linkRan === true,
+      }), 100));
+    `);
+    expect(blocked).toEqual({ inline: false, eval: false, function: false, javascriptUrl: false });
+  });
+});
+
 describe("bridge", () => {
   it("greets by name, also an empty one", async () => {
     const { app } = handle;
