@@ -1,4 +1,5 @@
-export type { SandboxBinding, SandboxOutcome } from "./quickjsSandbox";
+export type { SandboxBinding } from "./quickjsSandbox";
+export type { SandboxOutcome } from "./sandboxWire";
 export {
   SANDBOX_LIMITS,
   evaluateInSandbox,

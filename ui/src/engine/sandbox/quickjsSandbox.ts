@@ -15,7 +15,9 @@ import {
 import quickjsVariant from "@jitl/quickjs-singlefile-browser-release-sync";
 import { isBindableName } from "./bindableNames";
 import { CompiledSources } from "./compiledSources";
+import type { SandboxOutcome } from "./sandboxWire";
 import { SANDBOX_PRELUDE } from "./sandboxPrelude";
+import { decodeAnswer, encodeArguments } from "./sandboxWire";
 
 export const SANDBOX_LIMITS = Object.freeze({
   deadlineMs: 50,
@@ -35,8 +37,6 @@ export const SANDBOX_LIMITS = Object.freeze({
 const WASM_PAGE_BYTES = 64 * 1024;
 // The heap starts at the size the QuickJS build expects.
 const INITIAL_HEAP_BYTES = 16 * 1024 * 1024;
-
-export type SandboxOutcome = { ok: true; value: unknown } | { ok: false; error: string };
 
 /** A name and the value it is bound to; a later binding of a name hides an earlier one. */
 export type SandboxBinding = readonly [name: string, value: unknown];
@@ -190,36 +190,6 @@ function compileInto(
   return answer.startsWith("e") ? answer.slice(1) : undefined;
 }
 
-/** "<flags>\n<JSON list>": flags mark the undefined values JSON cannot carry. */
-function encodeArguments(values: readonly unknown[]): string {
-  let flags = "";
-  let list = "";
-  for (const value of values) {
-    const json = value === undefined ? undefined : JSON.stringify(value);
-    flags += json === undefined ? "1" : "0";
-    list += (list === "" ? "" : ",") + (json ?? "null");
-  }
-  return `${flags}\n[${list}]`;
-}
-
-function decodeAnswer(answer: string): SandboxOutcome {
-  const rest = answer.slice(1);
-  switch (answer[0]) {
-    case "u":
-      return { ok: true, value: undefined };
-    case "n":
-      return { ok: true, value: Number(rest) };
-    case "j":
-      try {
-        return { ok: true, value: JSON.parse(rest) as unknown };
-      } catch {
-        return { ok: false, error: "The sandbox answered with unreadable data" };
-      }
-    default:
-      return { ok: false, error: rest };
-  }
-}
-
 /** Calls a prelude helper with text or number arguments; its text answer. */
 function callHelper(box: Sandbox, helper: QuickJSHandle, args: (string | number)[]): string {
   const { context } = box;
@@ -286,11 +256,10 @@ function reload(box: Sandbox): void {
 // compiled again on demand.
 function recycle(box: Sandbox): void {
   if (sandbox !== box || !wasmModule) return;
-  sandbox = undefined;
   try {
     disposeSandbox(box);
+    sandbox = createSandbox(wasmModule);
   } catch {
-    // A runtime that cannot be freed cleanly is abandoned; the new one is independent.
+    reload(box);
   }
-  sandbox = createSandbox(wasmModule);
 }
