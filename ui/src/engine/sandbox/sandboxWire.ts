@@ -16,6 +16,7 @@ export function encodeArguments(values: readonly unknown[]): string {
   return `${flags}\n[${list}]`;
 }
 
+/** Reads an answer of the prelude: "u", "n<number>", "j<JSON text>" or "e<error text>". */
 export function decodeAnswer(answer: string): SandboxOutcome {
   const rest = answer.slice(1);
   switch (answer[0]) {
