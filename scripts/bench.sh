@@ -3,3 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/xvfb-run.sh node bench/ui/runtime-styles.mjs
+scripts/build.sh build -DVANTELO_BUILD_BENCH=ON && build/bench/engine/vantelo_engine_bench
