@@ -43,6 +43,55 @@ describe("start-up", () => {
   });
 });
 
+describe("window", () => {
+  const innerSize = () =>
+    handle.app.browser.execute<number[], []>("return [window.innerWidth, window.innerHeight]");
+
+  async function sizeBecomes(expected: number[]) {
+    await handle.app.browser.waitUntil(
+      async () => JSON.stringify(await innerSize()) === JSON.stringify(expected),
+      { timeout: 5_000, timeoutMsg: `window size never became ${expected.join(" x ")}` },
+    );
+  }
+
+  it("cannot be made smaller than 560 x 380 but larger without limit", async () => {
+    const { app } = handle;
+    try {
+      await app.invoke("window.setSize", { width: 300, height: 200 });
+      await sizeBecomes([560, 380]);
+      await app.invoke("window.setSize", { width: 1200, height: 800 });
+      await sizeBecomes([1200, 800]);
+    } finally {
+      await app.invoke("window.setSize", { width: 680, height: 440 });
+    }
+  });
+
+  it("toggles maximize on a double click in a drag region", async () => {
+    const { app } = handle;
+    await app.browser.execute(`
+      const bar = document.createElement("div");
+      bar.id = "e2e-drag-bar";
+      bar.setAttribute("data-vantelo-drag-region", "");
+      bar.style.cssText = "position:fixed;top:0;left:0;right:0;height:40px;z-index:9999";
+      document.body.append(bar);
+    `);
+    const maximized = (expected: boolean) =>
+      app.browser.waitUntil(async () => (await app.invoke("window.isMaximized")) === expected, {
+        timeout: 5_000,
+        timeoutMsg: `isMaximized never became ${expected}`,
+      });
+    try {
+      await app.browser.$("#e2e-drag-bar").doubleClick();
+      await maximized(true);
+      await app.browser.$("#e2e-drag-bar").doubleClick();
+      await maximized(false);
+    } finally {
+      await app.invoke("window.unmaximize");
+      await app.browser.execute(`document.getElementById("e2e-drag-bar")?.remove()`);
+    }
+  });
+});
+
 describe("content security policy", () => {
   it("runs no inline script, eval or javascript: URL in the page", async () => {
     const blocked = await handle.app.browser.execute(`
@@ -163,7 +212,7 @@ describe("origin", () => {
     const { app } = handle;
     // A denied navigation never finishes loading, so the driver waits for its
     // page-load timeout: keep that short here.
-    await app.browser.setTimeout({ pageLoad: 1_500 });
+    await app.browser.setTimeout({ pageLoad: 750 });
     try {
       for (const foreign of ["data:text/html,<p>foreign</p>", `file://${app.home}`]) {
         await app.browser.url(foreign).catch(() => {});
