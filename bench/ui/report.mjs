@@ -31,20 +31,22 @@ export function formatReport(engineName, sandbox, plain) {
       "ms",
       BUDGETS.drawMedianMs,
     ),
-    ...Object.keys(sandbox.handleEventMedianMs).map((name) =>
+    row("  of which render + commit", sandbox.drawRenderMs, plain.drawRenderMs, "ms"),
+    row("  of which layout", sandbox.drawLayoutMs, plain.drawLayoutMs, "ms"),
+    ...sandbox.handleEventMedianMs.map(([name, ms], i) =>
       row(
         `handleEvent (${name})`,
-        sandbox.handleEventMedianMs[name],
-        plain.handleEventMedianMs[name],
+        ms,
+        plain.handleEventMedianMs[i][1],
         "ms",
         BUDGETS.handleEventMs,
       ),
     ),
-    ...Object.keys(sandbox.evaluateMedianUs).map((expression) =>
+    ...sandbox.evaluateMedianUs.map(([expression, us], i) =>
       row(
         `evaluateExpression ${expression}`,
-        sandbox.evaluateMedianUs[expression],
-        plain.evaluateMedianUs[expression],
+        us,
+        plain.evaluateMedianUs[i][1],
         "µs",
         BUDGETS.evaluateUs,
       ),

@@ -22,8 +22,11 @@ export interface BenchResults {
   elements: number;
   drawColdMs: number;
   drawMedianMs: number;
-  handleEventMedianMs: Record<string, number>;
-  evaluateMedianUs: Record<string, number>;
+  /** Of the median draw: React's render and commit, then the layout it causes. */
+  drawRenderMs: number;
+  drawLayoutMs: number;
+  handleEventMedianMs: [name: string, ms: number][];
+  evaluateMedianUs: [expression: string, us: number][];
 }
 
 function median(values: number[]): number {
@@ -50,25 +53,42 @@ function Page({ tree, pageId }: { tree: SchemaComponent; pageId: string }) {
   );
 }
 
+interface Draw {
+  ms: number;
+  renderMs: number;
+  layoutMs: number;
+  elements: number;
+}
+
 /** Draws the whole page into a fresh root, synchronously, including the layout it causes. */
-function drawOnce(tree: SchemaComponent, pageId: string): { ms: number; elements: number } {
+function drawOnce(tree: SchemaComponent, pageId: string): Draw {
   const container = document.createElement("div");
   document.body.append(container);
   const root = createRoot(container);
   const start = performance.now();
   flushSync(() => root.render(<Page tree={tree} pageId={pageId} />));
+  const rendered = performance.now();
   void container.getBoundingClientRect().height;
-  const ms = performance.now() - start;
+  const end = performance.now();
   const elements = container.querySelectorAll("*").length;
   root.unmount();
   container.remove();
-  return { ms, elements };
+  return { ms: end - start, renderMs: rendered - start, layoutMs: end - rendered, elements };
 }
 
 function measureDraw(tree: SchemaComponent, pageId: string, runs: number) {
   const cold = drawOnce(tree, pageId);
-  const warm = Array.from({ length: runs }, () => drawOnce(tree, pageId).ms);
-  return { drawColdMs: cold.ms, drawMedianMs: median(warm), elements: cold.elements };
+  const warm = Array.from({ length: runs }, () => drawOnce(tree, pageId)).sort(
+    (a, b) => a.ms - b.ms,
+  );
+  const middle = warm[Math.floor(warm.length / 2)];
+  return {
+    drawColdMs: cold.ms,
+    drawMedianMs: middle.ms,
+    drawRenderMs: middle.renderMs,
+    drawLayoutMs: middle.layoutMs,
+    elements: cold.elements,
+  };
 }
 
 function typingContext(innerText: string, extra: V8Context = {}): V8Context {
@@ -113,7 +133,7 @@ function measureHandleEvent(tree: SchemaComponent, pageId: string, runs: number)
         ),
     ],
   ];
-  const result: Record<string, number> = {};
+  const result: [string, number][] = [];
   for (const [name, fire] of cases) {
     pageDataEngine.setPage(pageId, VAULT, tree);
     fire(); // compiles what the event needs once
@@ -122,14 +142,14 @@ function measureHandleEvent(tree: SchemaComponent, pageId: string, runs: number)
       fire();
       return performance.now() - start;
     });
-    result[name] = median(times);
+    result.push([name, median(times)]);
   }
   void pageDataEngine.flushPendingWrites(pageId);
   return result;
 }
 
 /** Median time of one call, from batches (the browser's clock is too coarse for one call). */
-function measureEvaluate(batches: number, callsPerBatch: number): Record<string, number> {
+function measureEvaluate(batches: number, callsPerBatch: number): [string, number][] {
   const item = { id: "x", content: "Item text", checked: true };
   const context: V8Context = {
     data: { content: "Some text", items: [item, item, item], hasHeader: true },
@@ -147,7 +167,7 @@ function measureEvaluate(batches: number, callsPerBatch: number): Record<string,
     "idx === data.items.length - 1",
     "rowIndex === 0 && data.hasHeader",
   ];
-  const result: Record<string, number> = {};
+  const result: [string, number][] = [];
   for (const expression of expressions) {
     evaluateExpression(expression, context);
     const perCall = Array.from({ length: batches }, () => {
@@ -155,7 +175,7 @@ function measureEvaluate(batches: number, callsPerBatch: number): Record<string,
       for (let i = 0; i < callsPerBatch; i++) evaluateExpression(expression, context);
       return ((performance.now() - start) * 1000) / callsPerBatch;
     });
-    result[expression] = median(perCall);
+    result.push([expression, median(perCall)]);
   }
   return result;
 }
@@ -165,14 +185,14 @@ async function run(): Promise<BenchResults> {
   const tree = buildPage(BLOCKS);
   const pageId = `bench-${VARIANT}`;
   pageDataEngine.setPage(pageId, VAULT, tree);
-  const draw = measureDraw(tree, pageId, 5);
+  const draw = measureDraw(tree, pageId, 7);
   return {
     variant: VARIANT,
     userAgent: navigator.userAgent,
     blocks: BLOCKS,
     ...draw,
     handleEventMedianMs: measureHandleEvent(tree, pageId, 50),
-    evaluateMedianUs: measureEvaluate(30, 500),
+    evaluateMedianUs: measureEvaluate(31, 2000),
   };
 }
 

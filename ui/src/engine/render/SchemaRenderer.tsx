@@ -12,6 +12,7 @@ import {
 } from "../expression";
 import { pageDataEngine, type SaveFunction } from "../data";
 import { isSchemaComponent, resolveElementTag, type SchemaComponent } from "../model";
+import { isDebugLoggingEnabled } from "../logging/logger";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
 import { createCallCounters } from "./callCounters";
 import { eventRecord } from "./eventRecord";
@@ -89,22 +90,26 @@ function resolveProps(
   context: V8Context,
   pageId: string,
 ): Record<string, unknown> {
-  log.debug(`SchemaRenderer() resolving props #${nextCall("propsResolved")}`, { pageId });
+  const call = nextCall("propsResolved");
+  if (isDebugLoggingEnabled()) log.debug(`SchemaRenderer() resolving props #${call}`, { pageId });
   const resolved: Record<string, unknown> = {};
   for (const [key, value] of Object.entries(schema.props ?? {})) {
     if (typeof value === "string" && isTemplate(value)) {
-      log.debug("SchemaRenderer() resolving prop with expression", { pageId, key, value });
+      if (isDebugLoggingEnabled())
+        log.debug("SchemaRenderer() resolving prop with expression", { pageId, key, value });
       resolved[key] = resolveTemplate(value, context);
-      log.debug("SchemaRenderer() resolved prop expression", {
-        pageId,
-        key,
-        result: resolved[key],
-      });
+      if (isDebugLoggingEnabled())
+        log.debug("SchemaRenderer() resolved prop expression", {
+          pageId,
+          key,
+          result: resolved[key],
+        });
     } else {
       resolved[key] = value;
     }
   }
-  log.debug("SchemaRenderer() props resolved", { pageId, keys: Object.keys(resolved) });
+  if (isDebugLoggingEnabled())
+    log.debug("SchemaRenderer() props resolved", { pageId, keys: Object.keys(resolved) });
   return resolved;
 }
 
@@ -126,13 +131,16 @@ function resolveClass(schema: SchemaComponent, context: V8Context): string {
 function resolveTag(element: string, context: V8Context, pageId: string): string {
   let name = element;
   if (isTemplate(element)) {
-    log.debug("SchemaRenderer() resolving dynamic element", { pageId, element });
+    if (isDebugLoggingEnabled())
+      log.debug("SchemaRenderer() resolving dynamic element", { pageId, element });
     const value = resolveTemplate(element, context);
     if (typeof value === "string") name = value;
-    log.debug("SchemaRenderer() dynamic element resolved", { pageId, element, result: value });
+    if (isDebugLoggingEnabled())
+      log.debug("SchemaRenderer() dynamic element resolved", { pageId, element, result: value });
   }
   const tag = resolveElementTag(name);
-  log.debug("SchemaRenderer() resolving element", { pageId, element: name, tag });
+  if (isDebugLoggingEnabled())
+    log.debug("SchemaRenderer() resolving element", { pageId, element: name, tag });
   return tag;
 }
 
@@ -145,31 +153,37 @@ function bindEvents(
   const handlers: Record<string, (event: SyntheticEvent) => void> = {};
   const events = schema.events ?? {};
   if (Object.keys(events).length === 0) return handlers;
-  log.debug(`SchemaRenderer() binding events #${nextCall("eventBound")}`, {
-    pageId,
-    events: Object.keys(events),
-  });
-  for (const [eventName, statement] of Object.entries(events)) {
-    log.debug("SchemaRenderer() creating event handler", {
+  const call = nextCall("eventBound");
+  if (isDebugLoggingEnabled())
+    log.debug(`SchemaRenderer() binding events #${call}`, {
       pageId,
-      eventName,
-      handlerName: handlerName(eventName),
-      statement,
+      events: Object.keys(events),
     });
-    handlers[reactEventProp(eventName)] = (event) => {
-      const target = event.target as Element;
-      log.debug("====== EVENT TRIGGERED ======", {
+  for (const [eventName, statement] of Object.entries(events)) {
+    if (isDebugLoggingEnabled())
+      log.debug("SchemaRenderer() creating event handler", {
         pageId,
         eventName,
+        handlerName: handlerName(eventName),
         statement,
-        tag,
-        eventType: event.type,
-        targetTag: target.tagName,
       });
+    handlers[reactEventProp(eventName)] = (event) => {
+      const target = event.target as Element;
+      if (isDebugLoggingEnabled())
+        log.debug("====== EVENT TRIGGERED ======", {
+          pageId,
+          eventName,
+          statement,
+          tag,
+          eventType: event.type,
+          targetTag: target.tagName,
+        });
       const record = eventRecord(event);
-      log.debug("SchemaRenderer() event target value", { pageId, value: record.target.value });
+      if (isDebugLoggingEnabled())
+        log.debug("SchemaRenderer() event target value", { pageId, value: record.target.value });
       const ownerId = dataOwnerId ?? rootSchema.id ?? schema.id;
-      log.debug("SchemaRenderer() using componentId for event", { pageId, componentId: ownerId });
+      if (isDebugLoggingEnabled())
+        log.debug("SchemaRenderer() using componentId for event", { pageId, componentId: ownerId });
       pageDataEngine.handleEvent(
         pageId,
         vaultPath,
@@ -179,9 +193,11 @@ function bindEvents(
         ownerId,
       );
       if (eventName !== "input") onUpdate();
-      log.debug("SchemaRenderer() event handled successfully", { pageId, eventName });
+      if (isDebugLoggingEnabled())
+        log.debug("SchemaRenderer() event handled successfully", { pageId, eventName });
     };
-    log.debug("SchemaRenderer() event handler registered", { pageId, eventName });
+    if (isDebugLoggingEnabled())
+      log.debug("SchemaRenderer() event handler registered", { pageId, eventName });
   }
   return handlers;
 }
@@ -189,22 +205,26 @@ function bindEvents(
 function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
   const { schema, pageId } = props;
   const loop = schema.loop!;
-  log.debug(`SchemaRenderer() loop rendering #${nextCall("loopRender")}`, {
-    pageId,
-    items: loop.items,
-  });
+  const call = nextCall("loopRender");
+  if (isDebugLoggingEnabled())
+    log.debug(`SchemaRenderer() loop rendering #${call}`, {
+      pageId,
+      items: loop.items,
+    });
   const items = evaluateExpression(loop.items, context);
   if (!Array.isArray(items)) {
-    log.debug("SchemaRenderer() loop items not array", { pageId, items: loop.items });
+    if (isDebugLoggingEnabled())
+      log.debug("SchemaRenderer() loop items not array", { pageId, items: loop.items });
     return null;
   }
-  log.debug(`SchemaRenderer() loop rendering ${items.length} items`, { pageId });
+  if (isDebugLoggingEnabled())
+    log.debug(`SchemaRenderer() loop rendering ${items.length} items`, { pageId });
   const itemName = loop.itemName || "item";
   const indexName = loop.indexName || "idx";
   const copy = { ...schema };
   delete copy.loop;
   return items.map((item: unknown, i) => {
-    log.debug(`SchemaRenderer() loop item ${i}`, { pageId });
+    if (isDebugLoggingEnabled()) log.debug(`SchemaRenderer() loop item ${i}`, { pageId });
     const loopVars = {
       ...context.loopVars,
       [itemName]: item,
@@ -229,10 +249,12 @@ function renderChildren(
   dataOwnerId: string | undefined,
 ): ReactNode[] {
   const { schema, pageId } = props;
-  log.debug(`SchemaRenderer() rendering children #${nextCall("childrenRendered")}`, {
-    pageId,
-    count: schema.children?.length ?? 0,
-  });
+  const call = nextCall("childrenRendered");
+  if (isDebugLoggingEnabled())
+    log.debug(`SchemaRenderer() rendering children #${call}`, {
+      pageId,
+      count: schema.children?.length ?? 0,
+    });
   const children: unknown[] = Array.isArray(schema.children) ? schema.children : [];
   return children.map((child, i) => {
     if (typeof child === "string") {
@@ -255,26 +277,29 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
   const { schema, pageId, context } = props;
   const events = schema.events ?? {};
   const eventNames = Object.keys(events);
-  log.debug(`SchemaRenderer() #${nextCall("schemaRenderer")}`, {
-    pageId,
-    element: schema.element,
-    hasLoop: !!schema.loop,
-    hasCondition: !!schema.condition,
-    hasEvents: eventNames.length > 0,
-    eventNames,
-    id: schema.id,
-  });
+  const call = nextCall("schemaRenderer");
+  if (isDebugLoggingEnabled())
+    log.debug(`SchemaRenderer() #${call}`, {
+      pageId,
+      element: schema.element,
+      hasLoop: !!schema.loop,
+      hasCondition: !!schema.condition,
+      hasEvents: eventNames.length > 0,
+      eventNames,
+      id: schema.id,
+    });
 
   giveDataToEventNode(schema);
 
   const ownsData = hasKeys(schema.data);
   const data = ownsData ? schema.data! : (context.data ?? {});
   const dataOwnerId = ownsData ? schema.id : props.dataOwnerId;
-  log.debug("SchemaRenderer() data state", {
-    pageId,
-    dataOwnerId,
-    dataKeys: Object.keys(data),
-  });
+  if (isDebugLoggingEnabled())
+    log.debug("SchemaRenderer() data state", {
+      pageId,
+      dataOwnerId,
+      dataKeys: Object.keys(data),
+    });
 
   if (typeof schema.element !== "string" || schema.element === "") {
     log.error("SchemaRenderer() invalid schema - missing element field", { pageId, schema });
@@ -292,11 +317,13 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
 
   if (schema.condition) {
     const result = evaluateExpression(schema.condition, evalContext);
-    log.debug(`SchemaRenderer() condition evaluated #${nextCall("conditionEval")}`, {
-      pageId,
-      condition: schema.condition,
-      result,
-    });
+    const call = nextCall("conditionEval");
+    if (isDebugLoggingEnabled())
+      log.debug(`SchemaRenderer() condition evaluated #${call}`, {
+        pageId,
+        condition: schema.condition,
+        result,
+      });
     if (!isTruthy(result)) return null;
   }
 

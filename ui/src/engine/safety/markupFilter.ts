@@ -42,9 +42,39 @@ const VALID_TAG = /^[a-zA-Z][a-zA-Z0-9-]*$/;
 
 const SCHEME = /^([a-zA-Z][a-zA-Z0-9+.-]*):/;
 
-function normalisedName(key: string): string {
-  return key.toLowerCase().replace(/:/g, "");
+/** How a property name is treated, whatever its value. */
+type NameRule =
+  "keep" | "url" | "animation-value" | "raw markup" | "inline handler" | "embedded document";
+
+function classifyName(key: string): NameRule {
+  const name = key.toLowerCase().replace(/:/g, "");
+  if (name === "dangerouslysetinnerhtml") return "raw markup";
+  if (name.startsWith("on")) return "inline handler";
+  if (name === "srcdoc") return "embedded document";
+  if (URL_PROPERTIES.has(name)) return "url";
+  if (ANIMATION_VALUE_PROPERTIES.has(name)) return "animation-value";
+  return "keep";
 }
+
+/**
+ * Drawing a page checks every property of every element, but pages use few
+ * distinct names and tags: each is judged once. Names come from files, so the
+ * memory is emptied when it grows past a bound.
+ */
+function memoised<T>(judge: (text: string) => T): (text: string) => T {
+  const verdicts = new Map<string, T>();
+  return (text) => {
+    let verdict = verdicts.get(text);
+    if (verdict === undefined) {
+      if (verdicts.size >= 1000) verdicts.clear();
+      verdict = judge(text);
+      verdicts.set(text, verdict);
+    }
+    return verdict;
+  };
+}
+
+const nameRule = memoised(classifyName);
 
 /**
  * Browsers ignore tabs and line breaks anywhere in a URL and control characters
@@ -68,35 +98,37 @@ export function isSafeUrl(value: unknown, propertyName: string): boolean {
 
 /** Returns why a property must not reach the element, or undefined when it may. */
 function rejectionReason(tag: string, key: string, value: unknown): string | undefined {
-  const name = normalisedName(key);
-  if (name === "dangerouslysetinnerhtml") return "raw markup";
-  if (name.startsWith("on")) return "inline handler";
-  if (name === "srcdoc") return "embedded document";
-  if (URL_PROPERTIES.has(name) && !isSafeUrl(value, name)) return "unsafe URL";
-  if (
-    ANIMATION_ELEMENTS.has(tag.toLowerCase()) &&
-    ANIMATION_VALUE_PROPERTIES.has(name) &&
-    !isSafeUrl(value, name)
-  ) {
-    return "unsafe URL";
+  const rule = nameRule(key);
+  switch (rule) {
+    case "keep":
+      return undefined;
+    case "url":
+      return isSafeUrl(value, key.toLowerCase()) ? undefined : "unsafe URL";
+    case "animation-value":
+      return !ANIMATION_ELEMENTS.has(tag.toLowerCase()) || isSafeUrl(value, key)
+        ? undefined
+        : "unsafe URL";
+    default:
+      return rule;
   }
-  return undefined;
 }
+
+function elementProblem(tag: string): string {
+  if (!VALID_TAG.test(tag)) return "invalid tag name";
+  if (BLOCKED_ELEMENTS.has(tag.toLowerCase())) return "not allowed in schemas";
+  return "";
+}
+
+const elementProblemOf = memoised(elementProblem);
 
 /**
  * Whether an element may be drawn. Blocked and malformed tag names draw
  * nothing; the warning names the tag so an author sees why.
  */
 export function isElementAllowed(tag: string, log: Logger): boolean {
-  if (!VALID_TAG.test(tag)) {
-    log.warn("Element not drawn, invalid tag name:", tag);
-    return false;
-  }
-  if (BLOCKED_ELEMENTS.has(tag.toLowerCase())) {
-    log.warn("Element not drawn, not allowed in schemas:", tag);
-    return false;
-  }
-  return true;
+  const problem = elementProblemOf(tag);
+  if (problem) log.warn(`Element not drawn, ${problem}:`, tag);
+  return problem === "";
 }
 
 /**
