@@ -1,7 +1,7 @@
 // Starts the real vantelo executable under WebDriver control with a private
 // HOME, XDG_DATA_HOME and dialog answers, and gives tests a small API over it.
 import { existsSync } from "node:fs";
-import { mkdir, mkdtemp, rename, rm, writeFile } from "node:fs/promises";
+import { chmod, mkdir, mkdtemp, readFile, rename, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -30,6 +30,36 @@ export interface StartOptions {
   dialogAnswers?: DialogAnswers;
   /** Extra command-line arguments for the application after `--automation`. */
   args?: string[];
+}
+
+const OPENED_URLS_FILE = "opened-urls.txt";
+
+/**
+ * Makes a recorder the desktop's default handler for links and folders in the
+ * private HOME, so links the application hands to the system land in a file
+ * instead of starting a real browser or file manager.
+ */
+async function installRecordingOpener(root: string, home: string, dataHome: string) {
+  const recorder = join(root, "record-opened-url.sh");
+  await writeFile(
+    recorder,
+    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${join(root, OPENED_URLS_FILE)}'\n`,
+  );
+  await chmod(recorder, 0o755);
+  const handled = ["http", "https", "mailto", "tel"].map((scheme) => `x-scheme-handler/${scheme}`);
+  handled.push("inode/directory");
+  const desktopId = "vantelo-e2e-opener.desktop";
+  await mkdir(join(dataHome, "applications"), { recursive: true });
+  await writeFile(
+    join(dataHome, "applications", desktopId),
+    `[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\nExec=${recorder} %u\n` +
+      `MimeType=${handled.join(";")};\n`,
+  );
+  await mkdir(join(home, ".config"), { recursive: true });
+  await writeFile(
+    join(home, ".config", "mimeapps.list"),
+    `[Default Applications]\n${handled.map((type) => `${type}=${desktopId}`).join("\n")}\n`,
+  );
 }
 
 async function waitForMount(browser: WebdriverIO.Browser, timeout: number): Promise<string> {
@@ -77,6 +107,7 @@ export class VanteloApp {
     await mkdir(home, { recursive: true });
     await mkdir(dataHome, { recursive: true });
     await writeFile(dialogStub, JSON.stringify(options.dialogAnswers ?? {}));
+    await installRecordingOpener(root, home, dataHome);
 
     const driver = await startDriver({
       ...process.env,
@@ -148,6 +179,12 @@ export class VanteloApp {
     const next = `${this.dialogStub}.next`;
     await writeFile(next, JSON.stringify(answers));
     await rename(next, this.dialogStub);
+  }
+
+  /** URLs the application handed to the system's default handler so far, in order. */
+  async openedUrls(): Promise<string[]> {
+    const text = await readFile(join(this.root, OPENED_URLS_FILE), "utf8").catch(() => "");
+    return text.split("\n").filter(Boolean);
   }
 
   /** Saves a screenshot of the window under e2e/artifacts/ and returns its path. */

@@ -29,9 +29,14 @@ export const INVOKE_SCRIPT = `
   );
 `;
 
-/** Posts one message without waiting for its reply (for commands that end the page). */
+/**
+ * Posts one message on the next turn of the page's event loop, so the driver
+ * gets this script's answer before a command such as window.close can end
+ * the page.
+ */
 export const POST_SCRIPT = `
-  window.webkit.messageHandlers.vantelo.postMessage(arguments[0]);
+  const [message] = arguments;
+  setTimeout(() => window.webkit.messageHandlers.vantelo.postMessage(message), 0);
   return true;
 `;
 

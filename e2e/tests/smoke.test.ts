@@ -92,6 +92,53 @@ describe("window", () => {
   });
 });
 
+describe("links", () => {
+  async function openedIncludes(url: string) {
+    await handle.app.browser.waitUntil(async () => (await handle.app.openedUrls()).includes(url), {
+      timeout: 5_000,
+      timeoutMsg: `${url} never reached the system handler`,
+    });
+  }
+
+  it("opens URLs with the system's default handler", async () => {
+    const { app } = handle;
+    for (const url of ["https://example.org/a?b=1", "mailto:someone@example.org"]) {
+      expect(await app.invoke("opener.openUrl", { url })).toBeNull();
+      await openedIncludes(url);
+    }
+  });
+
+  it("hands a _blank https link to the system and leaves a file: link to the web view", async () => {
+    const { app } = handle;
+    await app.browser.execute(`
+      for (const [id, href, top] of [
+        ["e2e-file", "file:///etc/hostname", 100],
+        ["e2e-web", "https://example.org/blank", 140],
+      ]) {
+        const link = document.createElement("a");
+        link.id = id;
+        link.href = href;
+        link.target = "_blank";
+        link.textContent = id;
+        link.style.cssText = "position:fixed;left:100px;z-index:9999;top:" + top + "px";
+        document.body.append(link);
+      }
+    `);
+    try {
+      await app.browser.$("#e2e-file").click();
+      await app.browser.$("#e2e-web").click();
+      await openedIncludes("https://example.org/blank");
+      expect(await app.openedUrls()).not.toContain("file:///etc/hostname");
+      expect(await app.browser.getWindowHandles()).toHaveLength(1);
+      expect(await app.browser.execute("return location.href")).toBe(app.startUrl);
+    } finally {
+      await app.browser.execute(
+        `document.querySelectorAll("#e2e-file, #e2e-web").forEach((l) => l.remove())`,
+      );
+    }
+  });
+});
+
 describe("content security policy", () => {
   it("runs no inline script, eval or javascript: URL in the page", async () => {
     const blocked = await handle.app.browser.execute(`
