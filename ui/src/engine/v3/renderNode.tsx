@@ -24,7 +24,7 @@ const WHOLE_VALUE = /^\$\{([^}]+)\}$/;
 
 function depthErrorBox(): ReactNode {
   return (
-    <div className="m-0 rounded border border-red-200 p-2 text-xs text-red-500">
+    <div className="rounded border border-red-200 p-2 text-xs text-red-500">
       渲染深度超限 ({MAX_RENDER_DEPTH})
     </div>
   );
