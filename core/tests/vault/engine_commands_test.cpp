@@ -1,0 +1,77 @@
+// The command table as the host sees it: the names it registers, the path
+// arguments it checks against its scope, and malformed calls refused.
+
+#include "vault/engine_fixture.hpp"
+
+namespace vantelo::testing {
+namespace {
+
+class EngineCommandsTest : public EngineTest {};
+
+TEST_F(EngineCommandsTest, ServesEveryStorageFunctionButTheDialogs) {
+  const std::vector<std::string> expected = {
+      "page.createFolder",
+      "page.createPage",
+      "page.deletePage",
+      "page.extractLinks",
+      "page.loadLinkIndex",
+      "page.loadPage",
+      "page.removeFromLinkIndex",
+      "page.saveLinkIndex",
+      "page.savePage",
+      "page.updateLinkIndex",
+      "vault.createVault",
+      "vault.deletePageReference",
+      "vault.deleteVaultData",
+      "vault.emptyTrash",
+      "vault.getVaultManifestPath",
+      "vault.getVaultMetaDir",
+      "vault.isValidVault",
+      "vault.listVaults",
+      "vault.loadVaultFolders",
+      "vault.loadVaultInfo",
+      "vault.loadVaultPages",
+      "vault.loadVaultRegistry",
+      "vault.loadVaultTrash",
+      "vault.markVaultOpened",
+      "vault.moveFolderToTrash",
+      "vault.movePageToTrash",
+      "vault.openVault",
+      "vault.permanentlyDeleteTrashItem",
+      "vault.registerVault",
+      "vault.restoreFromTrash",
+      "vault.saveFolderReference",
+      "vault.savePageReference",
+      "vault.saveVaultRegistry",
+      "vault.unregisterVault",
+  };
+  EXPECT_EQ(engine.names(), expected);
+}
+
+TEST_F(EngineCommandsTest, NamesThePathArgumentsForTheScopeCheck) {
+  EXPECT_EQ(engine.pathArguments("page.savePage", {{"vaultPath", "/v"}, {"pageId", "p"}}),
+            std::vector<std::string>{"/v"});
+  EXPECT_TRUE(engine.pathArguments("vault.listVaults", {}).empty());
+  EXPECT_THROW(engine.pathArguments("vault.format", {}), core::CommandError);
+}
+
+TEST_F(EngineCommandsTest, RefusesMalformedCalls) {
+  const std::vector<std::pair<std::string, json::object>> calls = {
+      {"vault.nothing", {}},
+      {"vault.loadVaultPages", {}},
+      {"vault.loadVaultPages", {{"vaultPath", "relative/folder"}}},
+      {"vault.loadVaultPages", {{"vaultPath", 7}}},
+      {"vault.movePageToTrash", {{"vaultPath", vaultPath}}},
+      {"vault.savePageReference", {{"vaultPath", vaultPath}, {"page", {{"title", "no id"}}}}},
+      {"vault.registerVault", {{"vault", {{"id", "v"}, {"name", "N"}}}}},
+      {"page.savePage", {{"vaultPath", vaultPath}, {"pageId", "p"}, {"content", "text"}}},
+      {"page.createFolder", {{"vaultPath", vaultPath}, {"name", "F"}, {"options", 3}}},
+  };
+  for (const auto& [name, args] : calls) {
+    SCOPED_TRACE(name + " " + json::serialize(args));
+    EXPECT_THROW(call(name, args), core::CommandError);
+  }
+}
+
+}  // namespace
+}  // namespace vantelo::testing

@@ -1,0 +1,169 @@
+// Page and folder entries of the manifest: replaced in place or appended,
+// keys added where the file first needs them, other keys always kept, and
+// nothing written over a manifest that is missing or damaged.
+
+#include <functional>
+
+#include "vault/engine_fixture.hpp"
+
+namespace vantelo::testing {
+namespace {
+
+class ManifestEntriesTest : public EngineTest {};
+
+TEST_F(ManifestEntriesTest, SavingAKnownEntryKeepsItsPositionAndANewOneIsAppended) {
+  createVault();
+  const auto a = createPage("A");
+  const auto b = createPage("B");
+  auto renamed = a;
+  renamed["title"] = "A2";
+  const auto updatedBefore = manifest().at("vault").at("updatedAt");
+
+  call("vault.savePageReference", {{"vaultPath", vaultPath}, {"page", renamed}});
+  call("vault.savePageReference",
+       {{"vaultPath", vaultPath}, {"page", {{"id", "c"}, {"title", "C"}}}});
+
+  const auto pages = call("vault.loadVaultPages", {{"vaultPath", vaultPath}});
+  EXPECT_EQ(idsOf(pages), (std::vector<std::string>{std::string(a.at("id").as_string()),
+                                                    std::string(b.at("id").as_string()), "c"}));
+  EXPECT_EQ(pages.at(0).at("title"), json::value("A2"));
+  EXPECT_GE(manifest().at("vault").at("updatedAt").as_string(), updatedBefore.as_string());
+}
+
+TEST_F(ManifestEntriesTest, ASavedEntryReplacesTheOldOneWhole) {
+  createVault();
+  const auto folder = createFolder("F");
+  auto page = createPage("P", {{"parentId", folder.at("id")}, {"icon", "Star"}});
+  page.erase("parentId");  // moved to the root
+
+  call("vault.savePageReference", {{"vaultPath", vaultPath}, {"page", page}});
+
+  EXPECT_EQ(manifest().at("pages").at(0), json::value(page));
+}
+
+TEST_F(ManifestEntriesTest, DeletingAnUnknownPageReferenceWritesNothing) {
+  createVault();
+  const auto page = createPage("P");
+  const auto writes = files->writeCount(manifestPath);
+
+  EXPECT_EQ(call("vault.deletePageReference", {{"vaultPath", vaultPath}, {"pageId", "nope"}}),
+            json::value(false));
+  EXPECT_EQ(files->writeCount(manifestPath), writes);
+  EXPECT_EQ(
+      call("vault.deletePageReference", {{"vaultPath", vaultPath}, {"pageId", page.at("id")}}),
+      json::value(true));
+  EXPECT_TRUE(manifest().at("pages").as_array().empty());
+}
+
+TEST_F(ManifestEntriesTest, TheFirstFolderAddsTheFoldersKeyAtTheEnd) {
+  createVault();
+  const auto folder = createFolder("F");
+
+  EXPECT_EQ(keysOf(folder), (std::vector<std::string>{"id", "name", "createdAt", "updatedAt"}));
+  EXPECT_EQ(keysOf(manifest()), (std::vector<std::string>{"version", "vault", "pages", "folders"}));
+  const auto child = createFolder("G", {{"icon", "Box"}, {"parentId", folder.at("id")}});
+  EXPECT_EQ(keysOf(child),
+            (std::vector<std::string>{"id", "name", "icon", "parentId", "createdAt", "updatedAt"}));
+  EXPECT_EQ(idsOf(call("vault.loadVaultFolders", {{"vaultPath", vaultPath}})),
+            (std::vector<std::string>{std::string(folder.at("id").as_string()),
+                                      std::string(child.at("id").as_string())}));
+}
+
+TEST_F(ManifestEntriesTest, UnknownKeysSurviveEveryWriter) {
+  writeText(manifestPath, R"({
+  "version": "1.0.0",
+  "plugin": {"kept": [1, 2]},
+  "vault": {"id": "v", "name": "N", "color": "red", "createdAt": "x", "updatedAt": "x"},
+  "pages": [{"id": "p", "title": "P", "filename": "p.json", "pinned": true}],
+  "folders": [{"id": "f", "name": "F", "collapsed": false}],
+  "trash": [],
+  "zz": null
+})");
+  writeText(vault / "p.json", R"({"version":"1.0.0","page":{"id":"p","title":"P","content":{}}})");
+  const auto lastTrashItem = [this] {
+    return json::object{{"vaultPath", vaultPath},
+                        {"itemId", manifest().at("trash").as_array().back().at("id")}};
+  };
+  const auto args = [](json::object fixed) { return [fixed] { return fixed; }; };
+  const json::object link{{"element", "link"}, {"id", "n"}, {"data", {{"targetPageId", "q"}}}};
+  const std::vector<std::pair<std::string, std::function<json::object()>>> writers = {
+      {"vault.savePageReference", args({{"vaultPath", vaultPath}, {"page", {{"id", "q"}}}})},
+      {"vault.saveFolderReference", args({{"vaultPath", vaultPath}, {"folder", {{"id", "g"}}}})},
+      {"page.createFolder", args({{"vaultPath", vaultPath}, {"name", "H"}})},
+      {"page.savePage", args({{"vaultPath", vaultPath}, {"pageId", "p"}, {"content", link}})},
+      {"vault.movePageToTrash", args({{"vaultPath", vaultPath}, {"pageId", "p"}})},
+      {"vault.restoreFromTrash", lastTrashItem},
+      {"vault.moveFolderToTrash", args({{"vaultPath", vaultPath}, {"folderId", "f"}})},
+      {"vault.permanentlyDeleteTrashItem", lastTrashItem},
+      {"vault.emptyTrash", args({{"vaultPath", vaultPath}})},
+      {"page.removeFromLinkIndex", args({{"vaultPath", vaultPath}, {"pageId", "p"}})},
+      {"vault.deletePageReference", args({{"vaultPath", vaultPath}, {"pageId", "q"}})},
+  };
+  for (const auto& [name, argsOf] : writers) {
+    SCOPED_TRACE(name);
+    const auto writes = files->writeCount(manifestPath);
+    call(name, argsOf());
+    EXPECT_EQ(files->writeCount(manifestPath), writes + 1);
+    const auto written = manifest();
+    const auto keys = keysOf(written);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 7),
+              (std::vector<std::string>{"version", "plugin", "vault", "pages", "folders", "trash",
+                                        "zz"}));
+    EXPECT_EQ(written.at("plugin"), json::parse(R"({"kept":[1,2]})"));
+    EXPECT_EQ(written.at("vault").at("color"), json::value("red"));
+  }
+}
+
+TEST_F(ManifestEntriesTest, AMissingOrDamagedManifestGivesNeutralResultsAndStaysAsItIs) {
+  const std::vector<std::pair<std::string, json::value>> operations = {
+      {"vault.loadVaultPages", json::array()},
+      {"vault.loadVaultFolders", json::array()},
+      {"vault.loadVaultTrash", json::array()},
+      {"vault.savePageReference", false},
+      {"vault.deletePageReference", false},
+      {"vault.saveFolderReference", false},
+      {"page.createFolder", nullptr},
+      {"vault.movePageToTrash", nullptr},
+      {"vault.moveFolderToTrash", nullptr},
+      {"vault.restoreFromTrash", false},
+      {"vault.permanentlyDeleteTrashItem", false},
+      {"vault.emptyTrash", false},
+      {"vault.loadVaultInfo", nullptr},
+      {"page.loadLinkIndex", json::object()},
+  };
+  const json::object args{
+      {"vaultPath", vaultPath}, {"pageId", "p"},           {"folderId", "f"}, {"itemId", "t"},
+      {"page", {{"id", "p"}}},  {"folder", {{"id", "f"}}}, {"name", "F"}};
+  for (const std::string_view manifestText :
+       {"", "{\"pages\": [", "[]", R"({"version":"1.0.0","vault":{},"pages":{}})",
+        R"({"version":"1.0.0","vault":{},"pages":[],"trash":7})"}) {
+    SCOPED_TRACE(manifestText);
+    std::filesystem::remove_all(vault);
+    if (!manifestText.empty()) writeText(manifestPath, manifestText);
+    for (const auto& [name, neutral] : operations) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(call(name, args), neutral);
+    }
+    EXPECT_EQ(std::filesystem::exists(manifestPath), !manifestText.empty());
+    if (!manifestText.empty()) {
+      EXPECT_EQ(readText(manifestPath), manifestText);
+    }
+  }
+}
+
+TEST_F(ManifestEntriesTest, AChangeMadeOnDiskIsSeenByTheNextCall) {
+  createVault();
+  createPage("A");
+  call("vault.loadVaultPages", {{"vaultPath", vaultPath}});
+  auto edited = manifest();
+  edited["pages"].as_array().push_back({{"id", "outside"}, {"title", "Added by hand"}});
+  writeText(manifestPath, vantelo::json::stringify(edited));
+
+  const auto pages = call("vault.loadVaultPages", {{"vaultPath", vaultPath}});
+
+  ASSERT_EQ(pages.as_array().size(), 2u);
+  EXPECT_EQ(pages.at(1).at("id"), json::value("outside"));
+}
+
+}  // namespace
+}  // namespace vantelo::testing

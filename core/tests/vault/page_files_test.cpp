@@ -1,0 +1,167 @@
+// Page files: created with the content the caller supplies, saved only over
+// an existing file, keys and positions kept, and page ids that would leave
+// the vault folder refused.
+
+#include "vault/engine_fixture.hpp"
+
+namespace vantelo::testing {
+namespace {
+
+class PageFilesTest : public EngineTest {
+ protected:
+  void SetUp() override { createVault(); }
+
+  json::value save(const json::value& pageId, json::object content, json::object options = {}) {
+    return call("page.savePage", {{"vaultPath", vaultPath},
+                                  {"pageId", pageId},
+                                  {"content", std::move(content)},
+                                  {"options", std::move(options)}});
+  }
+  std::filesystem::path fileOf(const json::object& entry) {
+    return vault / std::string(entry.at("filename").as_string());
+  }
+};
+
+TEST_F(PageFilesTest, CreateWritesTheFileAndTheEntryWithTheSuppliedContent) {
+  const auto folder = createFolder("F");
+  const auto created =
+      call("page.createPage",
+           {{"vaultPath", vaultPath},
+            {"title", "Plans"},
+            {"options",
+             {{"icon", "Star"}, {"parentId", folder.at("id")}, {"content", titleContent()}}}});
+
+  const auto& entry = created.at("pageRef").as_object();
+  EXPECT_EQ(keysOf(entry), (std::vector<std::string>{"id", "title", "filename", "icon", "parentId",
+                                                     "createdAt", "updatedAt"}));
+  EXPECT_EQ(entry.at("filename").as_string(), std::string(entry.at("id").as_string()) + ".json");
+  const auto file = readJson(fileOf(entry));
+  EXPECT_EQ(file, created.at("pageFile"));
+  EXPECT_EQ(keysOf(file), (std::vector<std::string>{"version", "page"}));
+  EXPECT_EQ(keysOf(file.at("page")),
+            (std::vector<std::string>{"id", "title", "icon", "createdAt", "updatedAt", "content"}));
+  EXPECT_EQ(file.at("page").at("content"), json::value(titleContent()));
+  EXPECT_EQ(manifest().at("pages").at(0), json::value(entry));
+  EXPECT_FALSE(manifest().contains("linkIndex")) << "an index without links is not written";
+}
+
+TEST_F(PageFilesTest, CreateWithoutContentIsAMalformedCall) {
+  EXPECT_THROW(call("page.createPage",
+                    {{"vaultPath", vaultPath}, {"title", "T"}, {"options", json::object()}}),
+               core::CommandError);
+  EXPECT_TRUE(manifest().at("pages").as_array().empty());
+}
+
+TEST_F(PageFilesTest, SaveReplacesContentAndOnlyTheGivenHeaderFields) {
+  const auto entry = createPage("Old");
+  auto file = readJson(fileOf(entry));
+  file.at("page").as_object()["custom"] = "kept";
+  writeText(fileOf(entry), vantelo::json::stringify(file));
+  using Keys = std::vector<std::string>;
+  const Keys before{"id", "title", "createdAt", "updatedAt", "content", "custom"};
+  Keys withIcon = before;
+  withIcon.push_back("icon");
+  struct Case {
+    const char* name;
+    json::object options;
+    json::value title;
+    json::value icon;
+    Keys keys;
+  };
+  for (const auto& [name, options, title, icon, keys] : std::vector<Case>{
+           {"no options", {}, "Old", nullptr, before},
+           {"empty title is ignored", {{"title", ""}}, "Old", nullptr, before},
+           {"title and empty icon", {{"title", "New"}, {"icon", ""}}, "New", "", withIcon}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(save(entry.at("id"), titleContent(name), options), json::value(true));
+    const auto page = readJson(fileOf(entry)).at("page").as_object();
+    EXPECT_EQ(page.at("title"), title);
+    EXPECT_EQ(page.if_contains("icon") ? page.at("icon") : json::value(), icon);
+    EXPECT_EQ(page.at("content"), json::value(titleContent(name)));
+    EXPECT_EQ(keysOf(page), keys);
+  }
+  EXPECT_EQ(manifest().at("pages").at(0).at("title"), json::value("Old"))
+      << "entries change elsewhere";
+}
+
+TEST_F(PageFilesTest, SaveLogsWhatItWrites) {
+  const auto entry = createPage("P");
+  save(entry.at("id"), titleContent("Hi"));
+
+  const auto path = fileOf(entry).string();
+  const auto log = logText();
+  for (
+      const std::string& expected : std::vector<std::string>{
+          "[pageService] savePage() called {\"pageId\":\"" +
+              std::string(entry.at("id").as_string()) + "\",\"vaultPath\":\"" + vaultPath +
+              "\",\"contentElement\":\"div\"}",
+          "[pageService] savePage() writing to file {\"pagePath\":\"" + path +
+              "\",\"childrenCount\":1}",
+          R"([pageService] savePage() first child props {"element":"input","data":"{\"content\":\"Hi\",\"level\":1}"})",
+          "[pageService] savePage() file written successfully {\"pagePath\":\"" + path + "\"}"}) {
+    EXPECT_NE(log.find(expected), std::string::npos) << expected << "\nin\n" << log;
+  }
+}
+
+TEST_F(PageFilesTest, SaveNeverCreatesAFile) {
+  const auto entry = createPage("P");
+  std::filesystem::remove(fileOf(entry));
+
+  EXPECT_EQ(save(entry.at("id"), titleContent()), json::value(false));
+
+  EXPECT_FALSE(std::filesystem::exists(fileOf(entry)));
+  EXPECT_NE(logText().find("[pageService] Page file not found: " + fileOf(entry).string()),
+            std::string::npos);
+  EXPECT_NE(logText().find("[pageService] Page not found for saving: " +
+                           std::string(entry.at("id").as_string())),
+            std::string::npos);
+}
+
+TEST_F(PageFilesTest, APageFileThatIsNotAPageIsNeitherLoadedNorOverwritten) {
+  for (const std::string_view text :
+       {"{\"version\": \"1.0.0\", \"page\": ", "[]", "{\"page\": 3}"}) {
+    SCOPED_TRACE(text);
+    writeText(vault / "broken.json", text);
+    EXPECT_TRUE(call("page.loadPage", {{"vaultPath", vaultPath}, {"pageId", "broken"}}).is_null());
+    EXPECT_EQ(save("broken", titleContent()), json::value(false));
+    EXPECT_EQ(readText(vault / "broken.json"), text);
+  }
+}
+
+TEST_F(PageFilesTest, PageIdsThatWouldLeaveTheVaultAreRefused) {
+  writeText(root / "secret.json", R"({"version":"1.0.0","page":{"id":"s","title":"S"}})");
+  for (const std::string& id : {std::string(), std::string("../secret"), std::string("a/b"),
+                                std::string("a\\b"), std::string(".."), std::string("x\0y", 3)}) {
+    SCOPED_TRACE(id);
+    const json::object args{{"vaultPath", vaultPath}, {"pageId", id}};
+    EXPECT_TRUE(call("page.loadPage", args).is_null());
+    EXPECT_EQ(save(json::value(id), titleContent()), json::value(false));
+    EXPECT_EQ(call("page.deletePage", args), json::value(false));
+  }
+  EXPECT_TRUE(std::filesystem::exists(root / "secret.json"));
+  EXPECT_NE(logText().find("Refusing a page id that would leave the vault folder: ../secret"),
+            std::string::npos);
+}
+
+TEST_F(PageFilesTest, DeleteRemovesTheFileTheEntryAndTheLinks) {
+  const auto target = createPage("Target");
+  const auto source = createPage("Source");
+  save(source.at("id"),
+       {{"element", "link"}, {"id", "n"}, {"data", {{"targetPageId", target.at("id")}}}});
+  save(target.at("id"),
+       {{"element", "link"}, {"id", "m"}, {"data", {{"targetPageId", source.at("id")}}}});
+  ASSERT_EQ(manifest().at("linkIndex").as_object().size(), 2u);
+
+  EXPECT_EQ(call("page.deletePage", {{"vaultPath", vaultPath}, {"pageId", target.at("id")}}),
+            json::value(true));
+
+  EXPECT_FALSE(std::filesystem::exists(fileOf(target)));
+  EXPECT_EQ(idsOf(manifest().at("pages")),
+            (std::vector<std::string>{std::string(source.at("id").as_string())}));
+  EXPECT_EQ(manifest().at("linkIndex"), json::object());
+  EXPECT_TRUE(
+      call("page.loadPage", {{"vaultPath", vaultPath}, {"pageId", target.at("id")}}).is_null());
+}
+
+}  // namespace
+}  // namespace vantelo::testing

@@ -1,0 +1,124 @@
+// Creating, opening and erasing vault folders: the manifest as created, an
+// existing vault never overwritten, erasing refused for anything but a vault.
+
+#include "vault/engine_fixture.hpp"
+
+namespace vantelo::testing {
+namespace {
+
+class VaultLifecycleTest : public EngineTest {};
+
+TEST_F(VaultLifecycleTest, CreateWritesTheManifestAndRegistersTheVault) {
+  const auto created = call("vault.createVault",
+                            {{"vaultPath", vaultPath}, {"name", "Notes"}, {"description", "Work"}})
+                           .as_object();
+
+  EXPECT_EQ(keysOf(created), (std::vector<std::string>{"id", "name", "path", "description",
+                                                       "createdAt", "updatedAt"}));
+  EXPECT_EQ(created.at("path"), json::value(vaultPath));
+  const auto written = manifest();
+  EXPECT_EQ(keysOf(written), (std::vector<std::string>{"version", "vault", "pages"}));
+  EXPECT_EQ(keysOf(written.at("vault")),
+            (std::vector<std::string>{"id", "name", "description", "createdAt", "updatedAt"}));
+  EXPECT_EQ(written.at("vault").at("id"), created.at("id"));
+  EXPECT_EQ(readJson(registryPath).at("vaults").at(0).at("id"), created.at("id"));
+  EXPECT_EQ(call("vault.listVaults").as_array().size(), 1u);
+}
+
+TEST_F(VaultLifecycleTest, AVaultWithoutDescriptionHasNoDescriptionKey) {
+  createVault();
+  EXPECT_FALSE(manifest().at("vault").as_object().contains("description"));
+}
+
+TEST_F(VaultLifecycleTest, CreatingOverAnExistingVaultOpensIt) {
+  const auto first = createVault("Notes");
+  createPage("Kept");
+  const auto before = readText(manifestPath);
+
+  const auto second = createVault("Other");
+
+  EXPECT_EQ(second.at("id"), first.at("id"));
+  EXPECT_EQ(second.at("name"), json::value("Notes"));
+  EXPECT_EQ(readText(manifestPath), before);
+  EXPECT_NE(logText().find("Vault already exists, opening it instead:"), std::string::npos);
+}
+
+TEST_F(VaultLifecycleTest, CreatingOverADamagedManifestMovesItAsideFirst) {
+  writeText(manifestPath, "{\"version\": \"1.0.0\", \"pages\": [");
+
+  const auto created = createVault();
+
+  EXPECT_TRUE(created.contains("id"));
+  EXPECT_EQ(manifest().at("vault").at("id"), created.at("id"));
+  std::vector<std::filesystem::path> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(manifestPath.parent_path())) {
+    if (entry.path().filename().string().starts_with("vault.json.damaged-")) {
+      aside.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readText(aside[0]), "{\"version\": \"1.0.0\", \"pages\": [");
+  EXPECT_NE(logText().find("Damaged manifest moved aside to: " + aside[0].string()),
+            std::string::npos);
+}
+
+TEST_F(VaultLifecycleTest, OpenRefusesFoldersWithoutAUsableManifest) {
+  std::filesystem::create_directories(vault);
+  EXPECT_TRUE(call("vault.openVault", {{"vaultPath", vaultPath}}).is_null());
+  EXPECT_NE(logText().find("[vaultService] Not a valid vault: " + vaultPath), std::string::npos);
+
+  writeText(manifestPath, "not json");
+  EXPECT_EQ(call("vault.isValidVault", {{"vaultPath", vaultPath}}), json::value(true));
+  EXPECT_TRUE(call("vault.openVault", {{"vaultPath", vaultPath}}).is_null());
+  EXPECT_FALSE(std::filesystem::exists(registryPath)) << "nothing is registered";
+}
+
+TEST_F(VaultLifecycleTest, OpenReturnsTheManifestRecordWithItsPath) {
+  writeText(manifestPath, R"({"version":"1.0.0","vault":{"id":"v1","name":"Notes","color":"red",
+    "createdAt":"2020-01-01T00:00:00.000Z","updatedAt":"2020-01-01T00:00:00.000Z"},"pages":[]})");
+
+  const auto opened = call("vault.openVault", {{"vaultPath", vaultPath}});
+
+  EXPECT_EQ(keysOf(opened),
+            (std::vector<std::string>{"id", "name", "color", "createdAt", "updatedAt", "path"}));
+  EXPECT_EQ(readJson(registryPath).at("lastOpenedVaultId"), json::value("v1"));
+}
+
+TEST_F(VaultLifecycleTest, DeleteErasesTheWholeVaultFolder) {
+  createVault();
+  writeText(vault / "notes.txt", "mine");
+
+  EXPECT_EQ(call("vault.deleteVaultData", {{"vaultPath", vaultPath}}), json::value(true));
+  EXPECT_FALSE(std::filesystem::exists(vault));
+}
+
+TEST_F(VaultLifecycleTest, DeleteRefusesFoldersThatAreNotVaultsAndTheProtectedRoots) {
+  writeText(vault / "notes.txt", "mine");
+  writeText(home / ".vantelo" / "vault.json", "{}");
+  struct Case {
+    std::filesystem::path folder;
+    const char* log;
+  };
+  for (const auto& [folder, log] :
+       std::vector<Case>{{vault, "Refusing to delete a folder that is not a vault:"},
+                         {home, "Refusing to delete a protected folder:"},
+                         {home.string() + "/", "Refusing to delete a protected folder:"},
+                         {root.path(), "Refusing to delete a protected folder:"},
+                         {"/", "Refusing to delete a protected folder:"}}) {
+    SCOPED_TRACE(folder.string());
+    EXPECT_EQ(call("vault.deleteVaultData", {{"vaultPath", folder.string()}}), json::value(false));
+    EXPECT_NE(logText().find(log), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::exists(vault / "notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(home / ".vantelo" / "vault.json"));
+}
+
+TEST_F(VaultLifecycleTest, MetadataPathsAreJoinedAndNormalised) {
+  EXPECT_EQ(call("vault.getVaultMetaDir", {{"vaultPath", "/data/notes/"}}),
+            json::value("/data/notes/.vantelo"));
+  EXPECT_EQ(call("vault.getVaultManifestPath", {{"vaultPath", "/data/./notes"}}),
+            json::value("/data/notes/.vantelo/vault.json"));
+}
+
+}  // namespace
+}  // namespace vantelo::testing
