@@ -64,7 +64,7 @@ export function updateField(
   if (!copy) return null;
   if (!copy.found) log.debug("updateField() component not found", { pageId });
   try {
-    setByPath(copy.target as unknown as Record<string, unknown>, path, value);
+    setByPath(copy.target, path, value);
   } catch (error) {
     // A text or number in the way cannot take keys; the page stays as it was.
     log.error("updateField() failed", { pageId, path, error: String(error) });
