@@ -245,12 +245,20 @@ describe("bridge", () => {
     });
   });
 
-  it("answers native dialogs from the stub file", async () => {
+  it("answers native dialogs from the stub file and opens the chosen folder to the bridge", async () => {
     const { app } = handle;
-    await app.setDialogAnswers({ open: app.home, save: null });
+    const picked = join(app.root, "picked-vault");
+    await mkdir(picked);
+    await writeFile(join(picked, "page.json"), "{}");
+    expect((await app.invokeInPage("fs.readDir", { path: picked })).error).toBeDefined();
+
+    await app.setDialogAnswers({ open: picked, save: null, ask: true });
     const options = { directory: true, multiple: false, title: "Choose a vault folder" };
-    expect(await app.invoke("dialog.open", options)).toBe(app.home);
+    expect(await app.invoke("dialog.open", options)).toBe(picked);
+    expect(await app.invoke("fs.readTextFile", { path: join(picked, "page.json") })).toBe("{}");
     expect(await app.invoke("dialog.save", { defaultPath: "guide.md", filters: [] })).toBeNull();
+    expect(await app.invoke("dialog.ask", { message: "Delete?" })).toBe(true);
+    expect(await app.invoke("dialog.confirm", { message: "Sure?" })).toBe(false);
   });
 });
 
