@@ -140,8 +140,7 @@ export class VanteloApp {
       const startUrl = await waitForMount(browser, 15_000);
       return new VanteloApp(browser, driver, root, home, dataHome, dialogStub, startUrl);
     } catch (error) {
-      await driver.stop();
-      await rm(root, { recursive: true, force: true });
+      await shutDown(driver, root);
       throw new Error(`The application did not start: ${String(error)}\n${driver.output.join("")}`);
     }
   }
@@ -202,13 +201,8 @@ export class VanteloApp {
   }
 
   /** Waits until every application process has exited; false on timeout. */
-  async waitForExit(pids: number[], timeout = 10_000): Promise<boolean> {
-    const deadline = Date.now() + timeout;
-    while (Date.now() < deadline) {
-      if (!pids.some(isAlive)) return true;
-      await sleep(50);
-    }
-    return false;
+  waitForExit(pids: number[], timeout = 10_000): Promise<boolean> {
+    return waitForPidsToEnd(pids, timeout);
   }
 
   /** What the driver and the application printed, for failure reports. */
@@ -218,18 +212,32 @@ export class VanteloApp {
 
   /** Ends the session, the driver and the application, and removes the run's folders. */
   async stop(): Promise<void> {
-    // The web and network processes write caches under HOME until they end,
-    // so the run's folder is removed only after the whole tree is gone.
-    const pids = withDescendants(this.appPids());
     try {
       await Promise.race([this.browser.deleteSession(), sleep(5_000)]);
     } catch {
       // the application may already be gone (for example after a close test)
     }
-    await this.driver.stop();
-    if (!(await this.waitForExit(pids, 3_000))) {
-      for (const pid of pids) if (isAlive(pid)) process.kill(pid, "SIGKILL");
-    }
-    await rm(this.root, { recursive: true, force: true, maxRetries: 5 });
+    await shutDown(this.driver, this.root);
   }
+}
+
+async function waitForPidsToEnd(pids: number[], timeout: number): Promise<boolean> {
+  const deadline = Date.now() + timeout;
+  while (pids.some(isAlive)) {
+    if (Date.now() >= deadline) return false;
+    await sleep(50);
+  }
+  return true;
+}
+
+/** Stops the driver, makes sure the application's process tree has ended, removes `root`. */
+async function shutDown(driver: Driver, root: string): Promise<void> {
+  // The web and network processes write caches under HOME until they end,
+  // so the run's folder is removed only after the whole tree is gone.
+  const pids = driver.process.pid === undefined ? [] : withDescendants([driver.process.pid]);
+  await driver.stop();
+  if (!(await waitForPidsToEnd(pids, 3_000))) {
+    for (const pid of pids) if (isAlive(pid)) process.kill(pid, "SIGKILL");
+  }
+  await rm(root, { recursive: true, force: true, maxRetries: 5 });
 }
