@@ -1,0 +1,27 @@
+// One call of a vault-engine bridge command for the vault and page services.
+// The engine itself answers storage failures with neutral results; what is
+// left to catch here is a refused or failed bridge call (a path outside the
+// scope, a host that is gone), which is logged and turned into the neutral
+// result too, so the services never throw.
+import type { Logger } from "../engine/logging/logger";
+import { invoke } from "../platform/bridge";
+
+/** Fields left undefined are not sent: the engine reads absence, not `undefined`. */
+function defined(args: Record<string, unknown>): Record<string, unknown> {
+  return Object.fromEntries(Object.entries(args).filter(([, value]) => value !== undefined));
+}
+
+export async function engineCall<T>(
+  log: Logger,
+  failureMessage: string,
+  cmd: string,
+  args: Record<string, unknown>,
+  neutral: () => T,
+): Promise<T> {
+  try {
+    return await invoke<T>(cmd, defined(args));
+  } catch (error) {
+    log.error(failureMessage, error);
+    return neutral();
+  }
+}

@@ -1,0 +1,137 @@
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
+import type { SchemaComponent } from "../engine/model";
+import { setBridgeTransport } from "../platform/bridge";
+import { installEngineTestBridge, type EngineTestBridge } from "./engineTestBridge";
+import { pageService } from "./pageService";
+
+const VAULT = "/home/tester/Notes";
+const content: SchemaComponent = { element: "div", id: "root", children: [] };
+
+let bridge: EngineTestBridge;
+let consoleError: MockInstance<typeof console.error>;
+
+beforeEach(() => {
+  bridge = installEngineTestBridge();
+  consoleError = vi.spyOn(console, "error").mockImplementation(() => {});
+});
+
+afterEach(() => {
+  setBridgeTransport(null);
+  consoleError.mockRestore();
+});
+
+// [call, command, arguments sent, neutral result, failure message]
+const operations: [() => Promise<unknown>, string, Record<string, unknown>, unknown, string][] = [
+  [
+    () => pageService.createPage(VAULT, "T", { icon: "Star", parentId: "f", content }),
+    "page.createPage",
+    { vaultPath: VAULT, title: "T", options: { icon: "Star", parentId: "f", content } },
+    null,
+    "Failed to create page:",
+  ],
+  [
+    () => pageService.loadPage(VAULT, "p"),
+    "page.loadPage",
+    { vaultPath: VAULT, pageId: "p" },
+    null,
+    "Failed to load page:",
+  ],
+  [
+    () => pageService.savePage(VAULT, "p", content, { title: "New" }),
+    "page.savePage",
+    { vaultPath: VAULT, pageId: "p", content, options: { title: "New" } },
+    false,
+    "Failed to save page:",
+  ],
+  [
+    () => pageService.savePage(VAULT, "p", content),
+    "page.savePage",
+    { vaultPath: VAULT, pageId: "p", content },
+    false,
+    "Failed to save page:",
+  ],
+  [
+    () => pageService.deletePage(VAULT, "p"),
+    "page.deletePage",
+    { vaultPath: VAULT, pageId: "p" },
+    false,
+    "Failed to delete page:",
+  ],
+  [
+    () => pageService.createFolder(VAULT, "F", { parentId: "g" }),
+    "page.createFolder",
+    { vaultPath: VAULT, name: "F", options: { parentId: "g" } },
+    null,
+    "Failed to create folder:",
+  ],
+  [
+    () => pageService.loadLinkIndex(VAULT),
+    "page.loadLinkIndex",
+    { vaultPath: VAULT },
+    {},
+    "Failed to load link index:",
+  ],
+  [
+    () => pageService.saveLinkIndex(VAULT, {}),
+    "page.saveLinkIndex",
+    { vaultPath: VAULT, linkIndex: {} },
+    undefined,
+    "Failed to save link index:",
+  ],
+  [
+    () => pageService.updateLinkIndex(VAULT, "p", "T", content),
+    "page.updateLinkIndex",
+    { vaultPath: VAULT, pageId: "p", title: "T", content },
+    undefined,
+    "Failed to update link index:",
+  ],
+  [
+    () => pageService.removeFromLinkIndex(VAULT, "p"),
+    "page.removeFromLinkIndex",
+    { vaultPath: VAULT, pageId: "p" },
+    undefined,
+    "Failed to remove from link index:",
+  ],
+];
+
+describe("pageService", () => {
+  it.each(operations)("%#: sends %s with named arguments", async (run, cmd, args) => {
+    const result = { from: "engine" };
+    bridge.answer(result);
+    await expect(run()).resolves.toBe(result);
+    expect(bridge.calls).toEqual([{ cmd, args }]);
+  });
+
+  it.each(operations)(
+    "%#: %s resolves the neutral value when the call is refused",
+    async (run, cmd, _args, neutral, message) => {
+      bridge.refuse(`${cmd}: path outside the scope`);
+      await expect(run()).resolves.toEqual(neutral);
+      expect(consoleError).toHaveBeenCalledWith("[pageService]", message, expect.any(Error));
+    },
+  );
+});
+
+describe("createPage without content", () => {
+  function sentContent(call: number): SchemaComponent {
+    const options = bridge.calls[call].args.options as { content: SchemaComponent };
+    return options.content;
+  }
+
+  it("supplies a root container holding one large title input, with fresh ids", async () => {
+    await pageService.createPage(VAULT, "First");
+    await pageService.createPage(VAULT, "Second", { parentId: "f" });
+
+    const first = sentContent(0);
+    expect(first).toMatchObject({
+      element: "div",
+      children: [{ element: "input", data: { content: "", level: 1 } }],
+    });
+    expect(first.children).toHaveLength(1);
+    const second = sentContent(1);
+    const uuid = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+    expect(first.id).toMatch(uuid);
+    expect(second.id).not.toBe(first.id);
+    expect(bridge.calls[1].args.options).toMatchObject({ parentId: "f" });
+  });
+});
