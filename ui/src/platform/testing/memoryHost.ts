@@ -14,7 +14,7 @@ export interface BridgeCall {
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
-export function normalizePath(path: string): string {
+function normalizePath(path: string): string {
   const absolute = path.startsWith("/");
   const parts: string[] = [];
   for (const part of path.split("/")) {
