@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <boost/json.hpp>
 #include <charconv>
 #include <cstdint>
@@ -21,7 +22,15 @@ void appendUnicodeEscape(std::string& out, std::uint32_t codeUnit) {
   for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(codeUnit >> shift) & 0xF];
 }
 
-bool needsEscape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
+/** Bytes that end a run of plain ASCII: controls, quote, backslash and all of UTF-8's lead and
+ * trail bytes. */
+constexpr std::array<bool, 256> kEndsRun = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    table[byte] = byte < 0x20 || byte == '"' || byte == '\\' || byte >= 0x80;
+  }
+  return table;
+}();
 
 /** JSON.stringify's QuoteJSONString, over UTF-8 that may hold lone surrogates. */
 void appendString(std::string& out, std::string_view text) {
@@ -30,11 +39,7 @@ void appendString(std::string& out, std::string_view text) {
   while (pos < text.size()) {
     // Copy the run of bytes that need no attention in one go.
     std::size_t end = pos;
-    while (end < text.size()) {
-      const auto byte = static_cast<unsigned char>(text[end]);
-      if (byte >= 0x80 || needsEscape(byte)) break;
-      ++end;
-    }
+    while (end < text.size() && !kEndsRun[static_cast<unsigned char>(text[end])]) ++end;
     out.append(text, pos, end - pos);
     pos = end;
     if (pos == text.size()) break;

@@ -1,5 +1,7 @@
 #include "json/utf8.hpp"
 
+#include <cstring>
+
 namespace vantelo::json::utf8 {
 
 namespace {
@@ -7,6 +9,12 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isAscii(unsigned char byte) { return byte < 0x80; }
+
+bool isAsciiChunk(const char* eightBytes) {
+  std::uint64_t chunk;
+  std::memcpy(&chunk, eightBytes, sizeof chunk);
+  return (chunk & 0x8080808080808080ull) == 0;
+}
 
 }  // namespace
 
@@ -72,6 +80,10 @@ bool repair(std::string_view bytes, std::string& out) {
   // Most files are valid: find the first malformed sequence before copying.
   std::size_t pos = 0;
   while (pos < bytes.size()) {
+    if (pos + 8 <= bytes.size() && isAsciiChunk(bytes.data() + pos)) {
+      pos += 8;
+      continue;
+    }
     if (isAscii(static_cast<unsigned char>(bytes[pos]))) {
       ++pos;
       continue;
