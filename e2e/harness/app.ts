@@ -167,9 +167,13 @@ export class VanteloApp {
     return reply.ok as T;
   }
 
-  /** Sends a bridge message without waiting for the reply (for window.close and friends). */
+  /**
+   * Sends a bridge message without waiting for the reply (for window.close and
+   * friends). A command that ends the page can take the driver's answer with
+   * it, so a lost answer is not an error here: check the effect instead.
+   */
   async postInPage(cmd: string, args: Record<string, unknown> = {}): Promise<void> {
-    await this.browser.execute(POST_SCRIPT, { window: "main", cmd, args });
+    await this.browser.execute(POST_SCRIPT, { window: "main", cmd, args }).catch(() => {});
   }
 
   /** Replaces the answers the host gives to native dialogs from now on. */

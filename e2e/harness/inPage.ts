@@ -36,7 +36,7 @@ export const INVOKE_SCRIPT = `
  */
 export const POST_SCRIPT = `
   const [message] = arguments;
-  setTimeout(() => window.webkit.messageHandlers.vantelo.postMessage(message), 0);
+  setTimeout(() => window.webkit.messageHandlers.vantelo.postMessage(message), 50);
   return true;
 `;
 

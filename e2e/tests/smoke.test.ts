@@ -75,11 +75,15 @@ describe("window", () => {
       bar.style.cssText = "position:fixed;top:0;left:0;right:0;height:40px;z-index:9999";
       document.body.append(bar);
     `);
+    // The page must also have been laid out at the new size before the next
+    // click, or the driver aims at where the bar used to be.
     const maximized = (expected: boolean) =>
-      app.browser.waitUntil(async () => (await app.invoke("window.isMaximized")) === expected, {
-        timeout: 5_000,
-        timeoutMsg: `isMaximized never became ${expected}`,
-      });
+      app.browser.waitUntil(
+        async () =>
+          (await app.invoke("window.isMaximized")) === expected &&
+          (await innerSize())[0] > 680 === expected,
+        { timeout: 5_000, timeoutMsg: `isMaximized never became ${expected}` },
+      );
     try {
       await app.browser.$("#e2e-drag-bar").doubleClick();
       await maximized(true);
