@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "asset_scheme.hpp"
 #include "automation.hpp"
@@ -49,7 +50,9 @@ int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
                   const std::shared_ptr<bridge::HostContext>& context, bridge::EventHub& events) {
   g_set_prgname("vantelo");
   g_set_application_name(setup.window.title.c_str());
-  gtk_init(nullptr, nullptr);
+  if (!gtk_init_check(nullptr, nullptr)) {
+    throw std::runtime_error("cannot open the display (start it under Xvfb: scripts/xvfb-run.sh)");
+  }
 
   WebKitWebContext* webContext = webkit_web_context_new();
   registerAssetScheme(webContext, setup.assets);
