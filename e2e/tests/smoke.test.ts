@@ -193,6 +193,7 @@ describe("bridge", () => {
     await app.invoke("fs.writeTextFile", { path: file, contents: text });
     expect(await app.invoke("fs.readTextFile", { path: file })).toBe(text);
     expect(await readFile(file, "utf8")).toBe(text);
+    expect(await app.invoke("fs.readFile", { path: file })).toEqual([...Buffer.from(text)]);
     expect(await app.invoke("fs.readDir", { path: `${dir}/components` })).toEqual([
       { name: "c1.json", isDirectory: false, isFile: true, isSymlink: false },
     ]);
