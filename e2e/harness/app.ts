@@ -9,7 +9,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { remote } from "webdriverio";
 import { startDriver, type Driver } from "./driver";
 import { INTERFACE_MOUNTED_SCRIPT, INVOKE_SCRIPT, POST_SCRIPT, type BridgeReply } from "./inPage";
-import { childPids, isAlive, withDescendants } from "./processes";
+import { childProcesses, descendants, isAlive, type ProcessRef } from "./processes";
 
 const E2E_DIR = fileURLToPath(new URL("..", import.meta.url));
 export const ARTIFACTS_DIR = join(E2E_DIR, "artifacts");
@@ -83,6 +83,8 @@ export class VanteloApp {
     private readonly dialogStub: string,
     /** The URL the application opened with, e.g. its index page. */
     readonly startUrl: string,
+    /** The application's process tree as it stood once the interface had mounted. */
+    private readonly launched: ProcessRef[],
   ) {}
 
   /** The application-data directory the host should resolve in this run. */
@@ -138,7 +140,8 @@ export class VanteloApp {
         } as WebdriverIO.Capabilities,
       });
       const startUrl = await waitForMount(browser, 15_000);
-      return new VanteloApp(browser, driver, root, home, dataHome, dialogStub, startUrl);
+      const launched = driver.process.pid === undefined ? [] : descendants(driver.process.pid);
+      return new VanteloApp(browser, driver, root, home, dataHome, dialogStub, startUrl, launched);
     } catch (error) {
       await shutDown(driver, root);
       throw new Error(`The application did not start: ${String(error)}\n${driver.output.join("")}`);
@@ -199,14 +202,14 @@ export class VanteloApp {
   }
 
   /** Live application processes (normally one) that the driver launched. */
-  appPids(): number[] {
+  appProcesses(): ProcessRef[] {
     const driverPid = this.driver.process.pid;
-    return driverPid === undefined ? [] : childPids(driverPid, PROCESS_NAME);
+    return driverPid === undefined ? [] : childProcesses(driverPid, PROCESS_NAME);
   }
 
-  /** Waits until every application process has exited; false on timeout. */
-  waitForExit(pids: number[], timeout = 10_000): Promise<boolean> {
-    return waitForPidsToEnd(pids, timeout);
+  /** Waits until all of `processes` have exited; false on timeout. */
+  waitForExit(processes: ProcessRef[], timeout = 10_000): Promise<boolean> {
+    return waitForProcessesToEnd(processes, timeout);
   }
 
   /** What the driver and the application printed, for failure reports. */
@@ -221,13 +224,13 @@ export class VanteloApp {
     } catch {
       // the application may already be gone (for example after a close test)
     }
-    await shutDown(this.driver, this.root);
+    await shutDown(this.driver, this.root, this.launched);
   }
 }
 
-async function waitForPidsToEnd(pids: number[], timeout: number): Promise<boolean> {
+async function waitForProcessesToEnd(processes: ProcessRef[], timeout: number) {
   const deadline = Date.now() + timeout;
-  while (pids.some(isAlive)) {
+  while (processes.some(isAlive)) {
     if (Date.now() >= deadline) return false;
     await sleep(50);
   }
@@ -235,13 +238,16 @@ async function waitForPidsToEnd(pids: number[], timeout: number): Promise<boolea
 }
 
 /** Stops the driver, makes sure the application's process tree has ended, removes `root`. */
-async function shutDown(driver: Driver, root: string): Promise<void> {
-  // The web and network processes write caches under HOME until they end,
-  // so the run's folder is removed only after the whole tree is gone.
-  const pids = driver.process.pid === undefined ? [] : withDescendants([driver.process.pid]);
+async function shutDown(driver: Driver, root: string, launched: ProcessRef[] = []) {
+  // The web and network processes write caches and storage under HOME and
+  // XDG_DATA_HOME until they end, so the run's folder is removed only after
+  // the whole tree is gone. Processes whose host already exited (a close
+  // test) hang off init now, hence the list taken at start.
+  const current = driver.process.pid === undefined ? [] : descendants(driver.process.pid);
+  const processes = [...launched, ...current];
   await driver.stop();
-  if (!(await waitForPidsToEnd(pids, 3_000))) {
-    for (const pid of pids) if (isAlive(pid)) process.kill(pid, "SIGKILL");
+  if (!(await waitForProcessesToEnd(processes, 3_000))) {
+    for (const ref of processes) if (isAlive(ref)) process.kill(ref.pid, "SIGKILL");
   }
   await rm(root, { recursive: true, force: true, maxRetries: 5 });
 }

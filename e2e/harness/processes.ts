@@ -1,9 +1,16 @@
 // Finds the application processes WebKitWebDriver launched, by walking /proc,
-// so tests can tell when the application has really exited.
+// so tests can tell when the application has really exited. A process is
+// known by its id and start time together, so an id the system has since
+// given to some other program is never mistaken for ours.
 import { readdirSync, readFileSync } from "node:fs";
 
-interface ProcessInfo {
+export interface ProcessRef {
   pid: number;
+  /** Start time in clock ticks after boot (field 22 of /proc/<pid>/stat). */
+  startTime: string;
+}
+
+interface ProcessInfo extends ProcessRef {
   ppid: number;
   name: string;
 }
@@ -14,9 +21,10 @@ function readProcess(pid: number): ProcessInfo | null {
     // The name is in parentheses and may itself contain spaces or parentheses.
     const close = stat.lastIndexOf(")");
     const name = stat.slice(stat.indexOf("(") + 1, close);
-    const [state, ppid] = stat.slice(close + 2).split(" ");
-    if (state === "Z") return null;
-    return { pid, ppid: Number(ppid), name };
+    // Fields after the name start with field 3 (state).
+    const fields = stat.slice(close + 2).split(" ");
+    if (fields[0] === "Z") return null;
+    return { pid, ppid: Number(fields[1]), name, startTime: fields[19] };
   } catch {
     return null;
   }
@@ -29,29 +37,31 @@ function liveProcesses(): ProcessInfo[] {
     .filter((info): info is ProcessInfo => info !== null);
 }
 
+const toRef = ({ pid, startTime }: ProcessInfo): ProcessRef => ({ pid, startTime });
+
 /** Live direct children of `parentPid` whose process name is `name`. */
-export function childPids(parentPid: number, name: string): number[] {
+export function childProcesses(parentPid: number, name: string): ProcessRef[] {
   return liveProcesses()
     .filter((info) => info.ppid === parentPid && info.name === name)
-    .map((info) => info.pid);
+    .map(toRef);
 }
 
-/** The given processes and all their live descendants (web and network processes). */
-export function withDescendants(pids: number[]): number[] {
+/** The live descendants of `pid` (the application, its web and network processes). */
+export function descendants(pid: number): ProcessRef[] {
   const all = liveProcesses();
-  const found = new Set(pids);
+  const found = new Map<number, ProcessInfo>();
   for (let grew = true; grew;) {
     grew = false;
     for (const info of all) {
-      if (found.has(info.ppid) && !found.has(info.pid)) {
-        found.add(info.pid);
+      if ((info.ppid === pid || found.has(info.ppid)) && !found.has(info.pid)) {
+        found.set(info.pid, info);
         grew = true;
       }
     }
   }
-  return [...found];
+  return [...found.values()].map(toRef);
 }
 
-export function isAlive(pid: number): boolean {
-  return readProcess(pid) !== null;
+export function isAlive(ref: ProcessRef): boolean {
+  return readProcess(ref.pid)?.startTime === ref.startTime;
 }

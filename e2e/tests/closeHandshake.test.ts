@@ -9,8 +9,8 @@ const handle = useApp();
 
 it("a close request reaches the page, its pending write lands, and the application exits", async () => {
   const { app } = handle;
-  const [pid] = app.appPids();
-  expect(pid).toBeDefined();
+  const launched = app.appProcesses();
+  expect(launched).toHaveLength(1);
   await app.invoke("fs.mkdir", { path: app.appDataDir, recursive: true });
 
   // Stands in for a store with unsaved text: on the close request it starts
@@ -42,7 +42,7 @@ it("a close request reaches the page, its pending write lands, and the applicati
   `);
   await app.postInPage("window.close");
 
-  expect(await app.waitForExit([pid]), app.output).toBe(true);
+  expect(await app.waitForExit(launched), app.output).toBe(true);
   expect(await readFile(join(app.appDataDir, "confirmed.txt"), "utf8")).toBe("confirmed");
   expect(await readFile(join(app.appDataDir, "last-words.txt"), "utf8")).toBe("saved on close");
 });
