@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 
 namespace vantelo::fs {
@@ -176,6 +178,24 @@ std::optional<std::filesystem::path> temporaryFileTarget(const std::filesystem::
       !suffix.empty() && suffix.find_first_not_of("0123456789-") == std::string_view::npos;
   if (!numbered) return std::nullopt;
   return path.parent_path() / name.substr(1, marker - 1);
+}
+
+std::size_t removeAbandonedTemporaryFiles(FileSystem& fileSystem,
+                                          const std::filesystem::path& folder) {
+  std::size_t removed = 0;
+  for (const auto& entry : fileSystem.listDirectory(folder)) {
+    if (!entry.isFile || !isTemporaryFile(entry.name)) continue;
+    const std::string_view name = entry.name;
+    const auto digits = name.substr(name.rfind(kTemporaryMarker) + kTemporaryMarker.size());
+    pid_t writer = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+    // A process that still runs may be writing it; a reused pid only delays the clean-up.
+    const bool running = writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM;
+    if (writer <= 0 || running) continue;
+    fileSystem.remove(folder / entry.name);
+    ++removed;
+  }
+  return removed;
 }
 
 }  // namespace vantelo::fs

@@ -4,6 +4,7 @@
 #include "vantelo/fs/posix_file_system.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -123,6 +124,17 @@ TEST_F(PosixFileSystemTest, RenameMovesAFileOverAnother) {
   fs->rename(folder / "a", folder / "b");
   EXPECT_FALSE(fs->exists(folder / "a"));
   EXPECT_EQ(fs->readFile(folder / "b"), "A");
+}
+
+TEST_F(PosixFileSystemTest, AbandonedTemporaryFilesAreRemovedAndLiveOnesKept) {
+  // No process can have this id: it is above the kernel's largest pid.
+  const std::string deadWriter = ".vault.json.tmp-999999999-1";
+  const std::string liveWriter = ".vault.json.tmp-" + std::to_string(::getpid()) + "-1";
+  for (const auto& name : {deadWriter, liveWriter, std::string("vault.json")}) {
+    fs->writeFileAtomic(folder / name, "partial");
+  }
+  EXPECT_EQ(vantelo::fs::removeAbandonedTemporaryFiles(*fs, folder.path()), 1u);
+  EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{liveWriter, "vault.json"}));
 }
 
 TEST(TemporaryFileNames, AreRecognisedWithTheirTarget) {

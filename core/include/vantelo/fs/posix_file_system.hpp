@@ -46,5 +46,12 @@ std::shared_ptr<FileSystem> makePosixFileSystem(std::shared_ptr<SystemCalls> cal
 bool isTemporaryFile(const std::filesystem::path& path);
 /** The file a temporary file was meant to replace, or nothing for other paths. */
 std::optional<std::filesystem::path> temporaryFileTarget(const std::filesystem::path& path);
+/**
+ * Removes the temporary files in `folder` whose writing process no longer
+ * runs (it was killed mid-write); files of running processes, this one
+ * included, stay. Returns how many were removed. Throws FsError.
+ */
+std::size_t removeAbandonedTemporaryFiles(FileSystem& fileSystem,
+                                          const std::filesystem::path& folder);
 
 }  // namespace vantelo::fs
