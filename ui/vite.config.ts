@@ -29,9 +29,11 @@ function tailwindNodeBuiltinsAsEmptyModules(): Plugin {
 
 // The host serves one script and one style sheet out of its embedded asset
 // table, so code splitting is switched off and CSS targets WebKit's level.
+// Asset links are absolute ("/assets/...") so the single-page fallback, which
+// answers any unknown path with index.html, still finds them at deep paths.
 export default defineConfig({
   plugins: [react(), tailwindNodeBuiltinsAsEmptyModules()],
-  base: "./",
+  base: "/",
   build: {
     outDir: "dist",
     emptyOutDir: true,
