@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vault/backlink_sources.hpp"
 #include "vault/document_shapes.hpp"
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
@@ -25,14 +26,16 @@ bool isFrom(const boost::json::value& backlink, std::string_view pageId) {
   return textAt(backlink, "sourcePageId") == pageId;
 }
 
-/** Every target whose list holds backlinks from `pageId`, in index order. */
+/** The backlinks from `pageId` in each of the lists that hold some. */
 std::vector<TargetBacklinks> backlinksFrom(const boost::json::object& index,
-                                           std::string_view pageId) {
+                                           std::string_view pageId,
+                                           const BacklinkSources& sources) {
   std::vector<TargetBacklinks> found;
-  for (const auto& [target, list] : index) {
-    if (!list.is_array()) continue;
-    TargetBacklinks entry{std::string(target), {}};
-    for (const auto& backlink : list.get_array()) {
+  for (const auto& target : sources.targetsOf(pageId)) {
+    const auto* list = index.if_contains(target);
+    if (list == nullptr || !list->is_array()) continue;
+    TargetBacklinks entry{target, {}};
+    for (const auto& backlink : list->get_array()) {
       if (isFrom(backlink, pageId)) entry.backlinks.push_back(&backlink.get_object());
     }
     if (!entry.backlinks.empty()) found.push_back(std::move(entry));
@@ -164,7 +167,7 @@ void saveLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view 
   guarded(log, "Failed to save link index:", false, [&] {
     ManifestSession manifest(engine, vaultPath, log);
     if (manifest.load() == nullptr) return false;
-    manifest.edit()["linkIndex"] = linkIndex;
+    manifest.file().edit().get_object()["linkIndex"] = linkIndex;
     return manifest.save();
   });
 }
@@ -179,7 +182,8 @@ bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_vie
     const auto* loaded = manifest.load();
     if (loaded == nullptr) return true;  // nothing to bring up to date
     const auto& index = indexOf(*loaded);
-    const auto existing = backlinksFrom(index, pageId);
+    auto& sources = backlinkSources(manifest.file(), index);
+    const auto existing = backlinksFrom(index, pageId, sources);
     auto fresh = freshBacklinks(links, pageId, title, content, existing);
     if (!changesIndex(index, pageId, existing, fresh)) return true;
     const auto targets = targetsOf(existing);
@@ -187,9 +191,14 @@ bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_vie
     if (!edited.contains("linkIndex")) edited["linkIndex"] = boost::json::object();
     auto& writable = edited["linkIndex"].get_object();
     dropBacklinks(writable, pageId, targets);
+    std::vector<std::string> newTargets;
     for (auto& [target, backlink] : fresh.inLinkOrder) {
       listAt(writable, target).push_back(std::move(backlink));
+      if (std::find(newTargets.begin(), newTargets.end(), target) == newTargets.end()) {
+        newTargets.push_back(target);
+      }
     }
+    sources.setTargets(pageId, std::move(newTargets));
     return manifest.save();
   });
 }
@@ -202,11 +211,14 @@ void removeFromLinkIndex(EngineContext& engine, const LogSink& sink, std::string
     const auto* loaded = manifest.load();
     if (loaded == nullptr) return false;
     const auto& index = indexOf(*loaded);
-    const auto targets = targetsOf(backlinksFrom(index, pageId));
+    auto& sources = backlinkSources(manifest.file(), index);
+    const auto targets = targetsOf(backlinksFrom(index, pageId, sources));
     if (targets.empty() && !index.contains(pageId)) return true;
+    if (const auto* ownList = index.if_contains(pageId)) sources.forgetTarget(pageId, *ownList);
     auto& writable = manifest.edit()["linkIndex"].get_object();
     removeKey(writable, pageId);
     dropBacklinks(writable, pageId, targets);
+    sources.setTargets(pageId, {});
     return manifest.save();
   });
 }

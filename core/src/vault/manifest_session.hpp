@@ -20,9 +20,13 @@ class ManifestSession {
    */
   const boost::json::object* load();
 
-  /** The loaded manifest, to change in place before save() or touchAndSave(). */
-  boost::json::object& edit() { return file_.edit().get_object(); }
-  boost::json::object& editKeepingDerived() { return file_.editKeepingDerived().get_object(); }
+  /**
+   * The loaded manifest, to change in place before save() or touchAndSave().
+   * Keeps the link index's derived data: only the link-index operations
+   * change `linkIndex`, and they keep that data in step (or drop it through
+   * file().edit() when they replace the whole index).
+   */
+  boost::json::object& edit() { return file_.editKeepingDerived().get_object(); }
 
   bool save() { return file_.save(); }
   /** Sets `vault.updatedAt` to now, then writes the whole manifest. */

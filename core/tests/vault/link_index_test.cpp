@@ -1,6 +1,7 @@
 // Links and backlinks: extraction against the table the interface's own
 // extraction is tested with, and the index kept in step with page saves.
 
+#include <random>
 #include <regex>
 
 #include "vault/engine_fixture.hpp"
@@ -26,7 +27,11 @@ class LinkIndexTest : public EngineTest {
     return call("page.savePage",
                 {{"vaultPath", vaultPath}, {"pageId", pageId}, {"content", std::move(content)}});
   }
-  json::object index() { return manifest().at("linkIndex").as_object(); }
+  static json::object indexIn(const std::filesystem::path& manifestFile) {
+    const auto written = readJson(manifestFile).as_object();
+    return written.contains("linkIndex") ? written.at("linkIndex").as_object() : json::object();
+  }
+  json::object index() { return indexIn(manifestPath); }
   std::string id(const json::object& entry) { return std::string(entry.at("id").as_string()); }
 };
 
@@ -129,6 +134,38 @@ TEST_F(LinkIndexTest, SavingAndRemovingTheWholeIndex) {
 
   call("page.removeFromLinkIndex", {{"vaultPath", vaultPath}, {"pageId", "y"}});
   EXPECT_EQ(call("page.loadLinkIndex", {{"vaultPath", vaultPath}}), json::object());
+}
+
+TEST_F(LinkIndexTest, AnEngineThatKeptItsCacheAgreesWithOneThatReadsTheFileAfresh) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 6; ++i) ids.push_back(id(createPage("P" + std::to_string(i))));
+  std::mt19937 random(7);
+  const auto pick = [&] { return ids[random() % ids.size()]; };
+  const auto randomLinks = [&] {
+    json::array blocks;
+    for (int n = static_cast<int>(random() % 4); n > 0; --n) {
+      blocks.push_back(linkTo(json::value(pick()), "n" + std::to_string(random() % 3)));
+    }
+    return page(std::move(blocks));
+  };
+  const auto copy = root / "copy";
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    if (step % 7 == 6) {
+      call("page.removeFromLinkIndex", {{"vaultPath", vaultPath}, {"pageId", pick()}});
+      continue;
+    }
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(vault, copy, std::filesystem::copy_options::recursive);
+    const auto source = pick();
+    const auto content = randomLinks();
+    save(json::value(source), content);
+    core::EngineCommands fresh{core::EngineConfig{appData, {}}, files};
+    fresh.run("page.savePage",
+              {{"vaultPath", copy.string()}, {"pageId", source}, {"content", content}},
+              [](std::string_view) {});
+    EXPECT_EQ(readText(manifestPath), readText(copy / ".vantelo" / "vault.json"));
+  }
 }
 
 }  // namespace
