@@ -14,5 +14,5 @@ export interface BenchResults {
 export function formatReport(
   engineName: string,
   sandbox: BenchResults,
-  plain: BenchResults,
+  plain?: BenchResults,
 ): string;

@@ -1,55 +1,50 @@
 // Prints the results of the "sandbox" and "plain" runs side by side, with
 // the budgets the interface must meet and the sandbox's cost as a ratio.
+// Without a plain run (a page whose policy forbids `new Function`) only the
+// sandbox column is shown.
 
 const BUDGETS = { drawMedianMs: 500, handleEventMs: 5, evaluateUs: 20 };
 
+function figure(value, unit) {
+  return value === undefined ? "-" : `${value.toFixed(unit === "µs" ? 2 : 1)} ${unit}`;
+}
+
 function row(label, sandbox, plain, unit, budget) {
-  const ratio = plain > 0 ? (sandbox / plain).toFixed(2) : "-";
-  const verdict =
-    budget === undefined
-      ? ""
-      : sandbox <= budget
-        ? `ok (≤ ${budget} ${unit})`
-        : `OVER ${budget} ${unit}`;
+  const ratio = plain > 0 ? `${(sandbox / plain).toFixed(2)}×` : "-";
+  let verdict = "";
+  if (budget !== undefined)
+    verdict = sandbox <= budget ? `ok (≤ ${budget} ${unit})` : `OVER ${budget} ${unit}`;
+  return [label, figure(sandbox, unit), figure(plain, unit), ratio, verdict];
+}
+
+/** The rows of one run as [label, value, unit, budget]. */
+function measurements(run) {
   return [
-    label,
-    `${sandbox.toFixed(unit === "µs" ? 2 : 1)} ${unit}`,
-    `${plain.toFixed(unit === "µs" ? 2 : 1)} ${unit}`,
-    `${ratio}×`,
-    verdict,
+    [`draw ${run.blocks} blocks, first`, run.drawColdMs, "ms"],
+    [`draw ${run.blocks} blocks, median`, run.drawMedianMs, "ms", BUDGETS.drawMedianMs],
+    ["  of which render + commit", run.drawRenderMs, "ms"],
+    ["  of which layout", run.drawLayoutMs, "ms"],
+    ...run.handleEventMedianMs.map(([name, ms]) => [
+      `handleEvent (${name})`,
+      ms,
+      "ms",
+      BUDGETS.handleEventMs,
+    ]),
+    ...run.evaluateMedianUs.map(([expression, us]) => [
+      `evaluateExpression ${expression}`,
+      us,
+      "µs",
+      BUDGETS.evaluateUs,
+    ]),
   ];
 }
 
 export function formatReport(engineName, sandbox, plain) {
+  const plainValues = plain ? measurements(plain).map(([, value]) => value) : [];
   const rows = [
     ["", "sandbox (QuickJS)", "plain new Function", "ratio", "budget"],
-    row(`draw ${sandbox.blocks} blocks, first`, sandbox.drawColdMs, plain.drawColdMs, "ms"),
-    row(
-      `draw ${sandbox.blocks} blocks, median`,
-      sandbox.drawMedianMs,
-      plain.drawMedianMs,
-      "ms",
-      BUDGETS.drawMedianMs,
-    ),
-    row("  of which render + commit", sandbox.drawRenderMs, plain.drawRenderMs, "ms"),
-    row("  of which layout", sandbox.drawLayoutMs, plain.drawLayoutMs, "ms"),
-    ...sandbox.handleEventMedianMs.map(([name, ms], i) =>
-      row(
-        `handleEvent (${name})`,
-        ms,
-        plain.handleEventMedianMs[i][1],
-        "ms",
-        BUDGETS.handleEventMs,
-      ),
-    ),
-    ...sandbox.evaluateMedianUs.map(([expression, us], i) =>
-      row(
-        `evaluateExpression ${expression}`,
-        us,
-        plain.evaluateMedianUs[i][1],
-        "µs",
-        BUDGETS.evaluateUs,
-      ),
+    ...measurements(sandbox).map(([label, value, unit, budget], i) =>
+      row(label, value, plainValues[i], unit, budget),
     ),
   ];
   const widths = rows[0].map((_, column) => Math.max(...rows.map((cells) => cells[column].length)));

@@ -169,7 +169,10 @@ function measureEvaluate(batches: number, callsPerBatch: number): [string, numbe
   ];
   const result: [string, number][] = [];
   for (const expression of expressions) {
-    evaluateExpression(expression, context);
+    // A failing evaluation gives back its own text (and logs): that would time the failure path.
+    if (evaluateExpression(expression, context) === expression) {
+      throw new Error(`${VARIANT}: "${expression}" cannot be evaluated in this page`);
+    }
     const perCall = Array.from({ length: batches }, () => {
       const start = performance.now();
       for (let i = 0; i < callsPerBatch; i++) evaluateExpression(expression, context);

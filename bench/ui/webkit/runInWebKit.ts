@@ -1,38 +1,33 @@
-// The interface benchmark inside the application's own WebKitGTK page: the
-// real executable is started under WebDriver (the end-to-end harness), both
-// bench builds are injected into its page and run one after the other.
-import { readFile } from "node:fs/promises";
-import { afterAll, beforeAll, expect, it } from "vitest";
+// The interface benchmark in WebKitGTK, twice:
+// - in MiniBrowser on a plain page, the sandboxed and the plain build side by
+//   side, for the sandbox's cost in this engine;
+// - in the real executable (through the end-to-end harness), the sandboxed
+//   build inside the application's own page, styles and policy. That page
+//   forbids `new Function`, so the plain build cannot run there.
+import { expect, it } from "vitest";
 import { VanteloApp } from "../../../e2e/harness/app";
-import { formatReport, type BenchResults } from "../report.mjs";
+import { formatReport } from "../report.mjs";
+import { runBench } from "./injectBench";
+import { openMiniBrowser } from "./miniBrowser";
 
-const RUN_SCRIPT = `
-  const [variant, done] = arguments;
-  globalThis.vanteloBench[variant]().then(done, (error) => done({ error: String(error) }));
-`;
-
-let app: VanteloApp | undefined;
-
-beforeAll(async () => {
-  app = await VanteloApp.start();
-});
-
-afterAll(async () => {
-  await app?.stop();
-});
-
-it("measures drawing, events and evaluation in WebKitGTK", async () => {
-  const { browser } = app!;
-  await browser.setTimeout({ script: 600_000 });
-  const results: Record<string, BenchResults> = {};
-  for (const variant of ["sandbox", "plain"]) {
-    const bundle = await readFile(new URL(`../dist/bench-${variant}.js`, import.meta.url), "utf8");
-    await browser.execute(`${bundle}\n;return true;`);
-    const result = (await browser.executeAsync(RUN_SCRIPT, variant)) as BenchResults & {
-      error?: string;
-    };
-    expect(result.error).toBeUndefined();
-    results[variant] = result;
+it("measures in WebKitGTK's MiniBrowser, sandbox and plain side by side", async () => {
+  const mini = await openMiniBrowser();
+  try {
+    const sandbox = await runBench(mini.browser, "sandbox");
+    const plain = await runBench(mini.browser, "plain");
+    console.log(formatReport("WebKitGTK MiniBrowser", sandbox, plain));
+  } finally {
+    await mini.stop();
   }
-  console.log(formatReport("WebKitGTK (vantelo --automation)", results.sandbox, results.plain));
+});
+
+it("measures in the application's own page (vantelo --automation)", async () => {
+  const app = await VanteloApp.start();
+  try {
+    const sandbox = await runBench(app.browser, "sandbox");
+    console.log(formatReport("WebKitGTK, the vantelo executable", sandbox));
+    await expect(runBench(app.browser, "plain")).rejects.toThrow(/cannot be evaluated/);
+  } finally {
+    await app.stop();
+  }
 });
