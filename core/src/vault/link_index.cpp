@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "vault/backlink_sources.hpp"
-#include "vault/document_shapes.hpp"
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
 #include "vault/link_extraction.hpp"
@@ -93,34 +92,23 @@ FreshBacklinks freshBacklinks(const std::vector<Link>& links, std::string_view p
   return fresh;
 }
 
-const boost::json::array& listOf(const boost::json::object& index, std::string_view target) {
-  static const boost::json::array kNone;
-  const auto* list = index.if_contains(target);
-  if (list == nullptr) return kNone;
-  if (!list->is_array())
-    throw ShapeError("link index entry " + std::string(target) + " is not a list");
-  return list->get_array();
-}
-
-/** Whether replacing the page's backlinks by the fresh ones would change any list. */
-bool changesIndex(const boost::json::object& index, std::string_view pageId,
-                  const std::vector<TargetBacklinks>& existing, const FreshBacklinks& fresh) {
-  std::vector<std::string_view> targets;
-  for (const auto& entry : existing) targets.push_back(entry.target);
-  for (const auto& [target, backlinks] : fresh.byTarget) targets.push_back(target);
-  for (const auto target : targets) {
-    const auto& current = listOf(index, target);
-    boost::json::array result;
-    for (const auto& backlink : current) {
-      if (!isFrom(backlink, pageId)) result.push_back(backlink);
+/**
+ * Whether the page's backlinks differ from the fresh ones in any list. Where
+ * they are the same, the index stays as it is, with no write: the page's
+ * backlinks are not moved behind other pages' ones, which would change the
+ * file without changing what it records.
+ */
+bool changesIndex(const std::vector<TargetBacklinks>& existing, const FreshBacklinks& fresh) {
+  std::size_t matched = 0;
+  for (const auto& [target, backlinks] : existing) {
+    const auto added = fresh.byTarget.find(target);
+    if (added == fresh.byTarget.end() || added->second.size() != backlinks.size()) return true;
+    for (std::size_t i = 0; i < backlinks.size(); ++i) {
+      if (added->second[i] != *backlinks[i]) return true;
     }
-    if (const auto added = fresh.byTarget.find(std::string(target));
-        added != fresh.byTarget.end()) {
-      for (const auto& backlink : added->second) result.push_back(backlink);
-    }
-    if (result != current) return true;
+    ++matched;
   }
-  return false;
+  return matched != fresh.byTarget.size();
 }
 
 /** Removes the page's backlinks from the given targets' lists and drops lists left empty. */
@@ -185,7 +173,7 @@ bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_vie
     auto& sources = backlinkSources(manifest.file(), index);
     const auto existing = backlinksFrom(index, pageId, sources);
     auto fresh = freshBacklinks(links, pageId, title, content, existing);
-    if (!changesIndex(index, pageId, existing, fresh)) return true;
+    if (!changesIndex(existing, fresh)) return true;
     const auto targets = targetsOf(existing);
     auto& edited = manifest.edit();
     if (!edited.contains("linkIndex")) edited["linkIndex"] = boost::json::object();

@@ -108,23 +108,29 @@ TEST_F(LinkIndexTest, PreviewsAreCutAtAHundredCharactersAsTheInterfaceCountsThem
 
 TEST_F(LinkIndexTest, ASaveThatLeavesTheIndexAsItWasDoesNotWriteTheManifest) {
   const auto target = createPage("T");
-  const auto source = createPage("S");
+  const auto first = createPage("S1");
+  const auto second = createPage("S2");
+  // Text links carry no creation time of their own.
   const json::object noTime{
       {"element", "text"},
       {"id", "t"},
       {"data",
        {{"content", "x"}, {"formats", {{{"type", "link"}, {"value", "page:" + id(target)}}}}}}};
-  save(source.at("id"), page({noTime}));
-  const auto firstTime = index().at(id(target)).at(0).at("createdAt");
+  save(first.at("id"), page({noTime}));
+  save(second.at("id"), page({noTime}));
+  const auto before = index();
   const auto writes = files->writeCount(manifestPath);
-  const auto pageWrites = files->writeCount(vault / (id(source) + ".json"));
+  const auto pageWrites = files->writeCount(vault / (id(first) + ".json"));
 
-  for (int i = 0; i < 3; ++i) save(source.at("id"), page({noTime, titleContent("typing")}));
+  for (int i = 0; i < 3; ++i) {
+    save(first.at("id"), page({noTime, titleContent("typing")}));
+    save(second.at("id"), page({noTime, titleContent("typing")}));
+  }
   save(target.at("id"), titleContent("no links"));
 
   EXPECT_EQ(files->writeCount(manifestPath), writes);
-  EXPECT_EQ(files->writeCount(vault / (id(source) + ".json")), pageWrites + 3);
-  EXPECT_EQ(index().at(id(target)).at(0).at("createdAt"), firstTime);
+  EXPECT_EQ(files->writeCount(vault / (id(first) + ".json")), pageWrites + 3);
+  EXPECT_EQ(vantelo::json::stringify(index()), vantelo::json::stringify(before));
 }
 
 TEST_F(LinkIndexTest, SavingAndRemovingTheWholeIndex) {
