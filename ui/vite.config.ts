@@ -40,6 +40,8 @@ export default defineConfig({
     cssCodeSplit: false,
     cssTarget: ["safari14"],
     target: "safari15",
+    // One script by design; the expression sandbox's WebAssembly is inlined in it.
+    chunkSizeWarningLimit: 2048,
     rolldownOptions: { output: { codeSplitting: false } },
   },
   test: {
