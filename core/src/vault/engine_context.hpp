@@ -1,10 +1,12 @@
 #pragma once
-// What every engine operation works with: the configuration, the file system
-// and the store of JSON files (with its per-file order and cache).
+// What every engine operation works with: the configuration, the file system,
+// the store of JSON files (with its per-file order and cache) and the clean-up
+// of temporary files that killed writers left behind.
 
 #include <memory>
 
 #include "vantelo/core/engine_commands.hpp"
+#include "vault/abandoned_writes.hpp"
 #include "vault/json_file_store.hpp"
 
 namespace vantelo::core {
@@ -16,6 +18,7 @@ struct EngineContext {
   EngineConfig config;
   fs::FileSystem& files;
   JsonFileStore store;
+  AbandonedWriteSweeper sweeper;
 };
 
 }  // namespace vantelo::core

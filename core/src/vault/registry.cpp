@@ -19,6 +19,7 @@ boost::json::object emptyRegistry() {
 }
 
 Session openRegistry(EngineContext& engine, const ServiceLog& log) {
+  engine.sweeper.sweepOnce(engine.files, engine.config.appDataDir, log);
   return engine.store.open(engine.config.appDataDir / kRegistryName, JsonFileStore::Caching::keep,
                            log);
 }

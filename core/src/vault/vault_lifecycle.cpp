@@ -120,6 +120,8 @@ boost::json::value openVault(EngineContext& engine, const LogSink& sink,
       log("Not a valid vault:", {vaultPath});
       return nullptr;
     }
+    engine.sweeper.sweepOnce(engine.files, vaultMetaDir(vaultPath), log);
+    engine.sweeper.sweepOnce(engine.files, vaultPath, log);
     auto vault = loadVaultInfo(engine, sink, vaultPath);
     if (vault.is_object()) registry::registerVault(engine, sink, vault.get_object());
     return vault;

@@ -1,6 +1,8 @@
 // Creating, opening and erasing vault folders: the manifest as created, an
 // existing vault never overwritten, erasing refused for anything but a vault.
 
+#include <unistd.h>
+
 #include "vault/engine_fixture.hpp"
 
 namespace vantelo::testing {
@@ -118,6 +120,23 @@ TEST_F(VaultLifecycleTest, MetadataPathsAreJoinedAndNormalised) {
             json::value("/data/notes/.vantelo"));
   EXPECT_EQ(call("vault.getVaultManifestPath", {{"vaultPath", "/data/./notes"}}),
             json::value("/data/notes/.vantelo/vault.json"));
+}
+
+TEST_F(VaultLifecycleTest, TemporaryFilesOfKilledWritersAreRemovedOnFirstUse) {
+  const std::string dead = ".tmp-2147483000-1";  // no process has this id
+  const std::string alive = ".tmp-" + std::to_string(::getpid()) + "-1";
+  writeText(appData / (".vaults.json" + dead), "partial");
+  createVault();
+  writeText(manifestPath.parent_path() / (".vault.json" + dead), "partial");
+  writeText(manifestPath.parent_path() / (".vault.json" + alive), "being written");
+  writeText(vault / (".page.json" + dead), "partial");
+
+  call("vault.openVault", {{"vaultPath", vaultPath}});
+
+  EXPECT_FALSE(std::filesystem::exists(appData / (".vaults.json" + dead)));
+  EXPECT_FALSE(std::filesystem::exists(manifestPath.parent_path() / (".vault.json" + dead)));
+  EXPECT_FALSE(std::filesystem::exists(vault / (".page.json" + dead)));
+  EXPECT_TRUE(std::filesystem::exists(manifestPath.parent_path() / (".vault.json" + alive)));
 }
 
 }  // namespace
