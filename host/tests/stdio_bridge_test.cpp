@@ -109,10 +109,12 @@ class StdioBridge : public ::testing::Test {
 TEST_F(StdioBridge, AnswersGreetAndFileOperationsLikeTheWindowBridge) {
   const auto file = (home_ / "Documents/note.txt").native();
   const auto appData = (home_ / "data/com.brask.vantelo").native();
+  // Requests of one session run concurrently, so the folder is made first.
+  const auto setup = run({request(3, "fs.mkdir", {{"path", appData}, {"recursive", true}})});
+  ASSERT_EQ(setup.replies.at("3"), (boost::json::object{{"id", 3}, {"ok", nullptr}}));
   const auto session = run({
       request(1, "greet", {{"name", "Ada"}}),
       request(2, "path.resolveDirectory", {{"directory", "appData"}}),
-      request(3, "fs.mkdir", {{"path", appData}, {"recursive", true}}),
       request(4, "fs.writeTextFile",
               {{"path", "vaults.json"}, {"contents", "[]"}, {"baseDir", "appData"}}),
       request(5, "fs.writeTextFile", {{"path", file}, {"contents", "héllo"}}),
