@@ -1,5 +1,6 @@
 #include "vault/json_access.hpp"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,16 @@ std::optional<std::size_t> findById(const boost::json::array& list, std::string_
 
 void removeKey(boost::json::object& record, std::string_view key) {
   if (const auto found = record.find(key); found != record.end()) record.stable_erase(found);
+}
+
+boost::json::array replyCopy(const boost::json::array& list) {
+  return boost::json::array(list,
+                            boost::json::make_shared_resource<boost::json::monotonic_resource>());
+}
+
+boost::json::object replyCopy(const boost::json::object& record) {
+  return boost::json::object(record,
+                             boost::json::make_shared_resource<boost::json::monotonic_resource>());
 }
 
 boost::json::array& listAt(boost::json::object& record, std::string_view key) {

@@ -145,7 +145,7 @@ boost::json::object loadLinkIndex(EngineContext& engine, const LogSink& sink,
   return guarded(log, "Failed to load link index:", boost::json::object(), [&] {
     ManifestSession manifest(engine, vaultPath, log);
     const auto* loaded = manifest.load();
-    return loaded == nullptr ? boost::json::object() : indexOf(*loaded);
+    return loaded == nullptr ? boost::json::object() : replyCopy(indexOf(*loaded));
   });
 }
 

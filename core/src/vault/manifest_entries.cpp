@@ -32,7 +32,7 @@ boost::json::array loadManifestList(EngineContext& engine, const ServiceLog& log
     const auto* loaded = manifest.load();
     if (loaded == nullptr) return boost::json::array();
     const auto* list = loaded->if_contains(key);
-    return list == nullptr ? boost::json::array() : list->get_array();
+    return list == nullptr ? boost::json::array() : replyCopy(list->get_array());
   });
 }
 
