@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vault/backlink_sources.hpp"
@@ -55,15 +56,15 @@ struct FreshBacklinks {
  * instead, so an unchanged link keeps the time it was first indexed.
  */
 std::string earlierCreationTime(const Link& link, const std::vector<TargetBacklinks>& existing,
-                                std::unordered_map<const boost::json::object*, bool>& used) {
+                                std::unordered_set<const boost::json::object*>& used) {
   const auto list = std::find_if(existing.begin(), existing.end(), [&](const auto& entry) {
     return entry.target == link.targetPageId;
   });
   if (list == existing.end()) return link.createdAt;
   for (const auto* backlink : list->backlinks) {
     const auto createdAt = textAt(*backlink, "createdAt");
-    if (!used[backlink] && createdAt && textAt(*backlink, "sourceBlockId") == link.sourceBlockId) {
-      used[backlink] = true;
+    if (createdAt && textAt(*backlink, "sourceBlockId") == link.sourceBlockId &&
+        used.insert(backlink).second) {
       return std::string(*createdAt);
     }
   }
@@ -76,7 +77,7 @@ FreshBacklinks freshBacklinks(const std::vector<Link>& links, std::string_view p
   FreshBacklinks fresh;
   if (links.empty()) return fresh;
   const auto previews = blockPreviews(content);
-  std::unordered_map<const boost::json::object*, bool> used;
+  std::unordered_set<const boost::json::object*> used;
   for (const Link& link : links) {
     const auto preview = previews.find(link.sourceBlockId);
     boost::json::object backlink{
