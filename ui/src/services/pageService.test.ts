@@ -1,27 +1,18 @@
-import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { SchemaComponent } from "../engine/model";
-import { setBridgeTransport } from "../platform/bridge";
-import { installEngineTestBridge, type EngineTestBridge } from "./engineTestBridge";
+import {
+  describeWrapperOperations,
+  withEngineTestBridge,
+  type WrapperCase,
+} from "./engineTestBridge";
 import { pageService } from "./pageService";
 
 const VAULT = "/home/tester/Notes";
 const content: SchemaComponent = { element: "div", id: "root", children: [] };
 
-let bridge: EngineTestBridge;
-let consoleError: MockInstance<typeof console.error>;
+const context = withEngineTestBridge();
 
-beforeEach(() => {
-  bridge = installEngineTestBridge();
-  consoleError = vi.spyOn(console, "error").mockImplementation(() => {});
-});
-
-afterEach(() => {
-  setBridgeTransport(null);
-  consoleError.mockRestore();
-});
-
-// [call, command, arguments sent, neutral result, failure message]
-const operations: [() => Promise<unknown>, string, Record<string, unknown>, unknown, string][] = [
+const operations: WrapperCase[] = [
   [
     () => pageService.createPage(VAULT, "T", { icon: "Star", parentId: "f", content }),
     "page.createPage",
@@ -94,27 +85,11 @@ const operations: [() => Promise<unknown>, string, Record<string, unknown>, unkn
   ],
 ];
 
-describe("pageService", () => {
-  it.each(operations)("%#: sends %s with named arguments", async (run, cmd, args) => {
-    const result = { from: "engine" };
-    bridge.answer(result);
-    await expect(run()).resolves.toBe(result);
-    expect(bridge.calls).toEqual([{ cmd, args }]);
-  });
-
-  it.each(operations)(
-    "%#: %s resolves the neutral value when the call is refused",
-    async (run, cmd, _args, neutral, message) => {
-      bridge.refuse(`${cmd}: path outside the scope`);
-      await expect(run()).resolves.toEqual(neutral);
-      expect(consoleError).toHaveBeenCalledWith("[pageService]", message, expect.any(Error));
-    },
-  );
-});
+describeWrapperOperations("pageService", operations, context);
 
 describe("createPage without content", () => {
   function sentContent(call: number): SchemaComponent {
-    const options = bridge.calls[call].args.options as { content: SchemaComponent };
+    const options = context.bridge.calls[call].args.options as { content: SchemaComponent };
     return options.content;
   }
 
@@ -132,6 +107,6 @@ describe("createPage without content", () => {
     const uuid = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
     expect(first.id).toMatch(uuid);
     expect(second.id).not.toBe(first.id);
-    expect(bridge.calls[1].args.options).toMatchObject({ parentId: "f" });
+    expect(context.bridge.calls[1].args.options).toMatchObject({ parentId: "f" });
   });
 });

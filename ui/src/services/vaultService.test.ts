@@ -1,6 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
-import { setBridgeTransport } from "../platform/bridge";
-import { installEngineTestBridge, type EngineTestBridge } from "./engineTestBridge";
+import { describe, expect, it } from "vitest";
+import {
+  describeWrapperOperations,
+  withEngineTestBridge,
+  type WrapperCase,
+} from "./engineTestBridge";
 import type { FolderEntry, PageEntry, VaultRecord, VaultRegistry } from "./types";
 import { vaultService } from "./vaultService";
 
@@ -27,21 +30,9 @@ const vault: VaultRecord = {
 };
 const registry: VaultRegistry = { version: "1.0.0", vaults: [] };
 
-let bridge: EngineTestBridge;
-let consoleError: MockInstance<typeof console.error>;
+const context = withEngineTestBridge();
 
-beforeEach(() => {
-  bridge = installEngineTestBridge();
-  consoleError = vi.spyOn(console, "error").mockImplementation(() => {});
-});
-
-afterEach(() => {
-  setBridgeTransport(null);
-  consoleError.mockRestore();
-});
-
-// [call, command, arguments sent, neutral result, failure message]
-const operations: [() => Promise<unknown>, string, Record<string, unknown>, unknown, string][] = [
+const operations: WrapperCase[] = [
   [
     () => vaultService.loadVaultRegistry(),
     "vault.loadVaultRegistry",
@@ -213,28 +204,11 @@ const operations: [() => Promise<unknown>, string, Record<string, unknown>, unkn
   ],
 ];
 
-describe("vaultService", () => {
-  it.each(operations)(
-    "%#: sends %s with named arguments and passes the result on",
-    async (run, cmd, args) => {
-      const result = { from: "engine" };
-      bridge.answer(result);
-      await expect(run()).resolves.toBe(result);
-      expect(bridge.calls).toEqual([{ cmd, args }]);
-    },
-  );
+describeWrapperOperations("vaultService", operations, context);
 
-  it.each(operations)(
-    "%#: %s resolves the neutral value when the call is refused",
-    async (run, cmd, _args, neutral, message) => {
-      bridge.refuse(`${cmd}: path outside the scope`);
-      await expect(run()).resolves.toEqual(neutral);
-      expect(consoleError).toHaveBeenCalledWith("[vaultService]", message, expect.any(Error));
-    },
-  );
-
+describe("vaultService neutral values", () => {
   it("gives every caller a fresh neutral list", async () => {
-    bridge.refuse("gone");
+    context.bridge.refuse("gone");
     const first = await vaultService.loadVaultPages(VAULT);
     first.push(page);
     expect(await vaultService.loadVaultPages(VAULT)).toEqual([]);
@@ -246,9 +220,9 @@ describe("vault folder dialogs", () => {
     ["selectVaultLocation", () => vaultService.selectVaultLocation(), "选择仓库位置"],
     ["selectVaultToOpen", () => vaultService.selectVaultToOpen(), "打开仓库"],
   ] as const)("%s opens a single-folder dialog with its title", async (_name, pick, title) => {
-    bridge.answer(VAULT);
+    context.bridge.answer(VAULT);
     await expect(pick()).resolves.toBe(VAULT);
-    expect(bridge.calls).toEqual([
+    expect(context.bridge.calls).toEqual([
       { cmd: "dialog.open", args: { directory: true, multiple: false, title } },
     ]);
   });
@@ -257,17 +231,17 @@ describe("vault folder dialogs", () => {
     ["a cancelled dialog", null],
     ["an unexpected list", [VAULT]],
   ])("answers %s with null", async (_case, answer) => {
-    bridge.answer(answer);
+    context.bridge.answer(answer);
     await expect(vaultService.selectVaultToOpen()).resolves.toBeNull();
-    expect(consoleError).not.toHaveBeenCalled();
+    expect(context.consoleError).not.toHaveBeenCalled();
   });
 
   it.each([
     ["selectVaultLocation", () => vaultService.selectVaultLocation(), "Failed to select folder:"],
     ["selectVaultToOpen", () => vaultService.selectVaultToOpen(), "Failed to select vault:"],
   ] as const)("%s logs a failed dialog and resolves null", async (_name, pick, message) => {
-    bridge.refuse("no display");
+    context.bridge.refuse("no display");
     await expect(pick()).resolves.toBeNull();
-    expect(consoleError).toHaveBeenCalledWith("[vaultService]", message, expect.any(Error));
+    expect(context.consoleError).toHaveBeenCalledWith("[vaultService]", message, expect.any(Error));
   });
 });
