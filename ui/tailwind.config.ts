@@ -6,7 +6,8 @@ const token = (name: string) => `oklch(var(--${name}) / <alpha-value>)`;
 
 export default {
   darkMode: "class",
-  content: ["./index.html", "./src/**/*.{ts,tsx}"],
+  // Test tables hold class strings of their own; they stay out of the sheet.
+  content: ["./index.html", "./src/**/*.{ts,tsx}", "!./src/**/*.test.{ts,tsx}"],
   // Offered to stored schemas, which the content scan cannot see.
   safelist: ["animate-gradient", "animate-grid", "animate-ripple"],
   theme: {
