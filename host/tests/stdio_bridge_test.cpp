@@ -11,6 +11,7 @@
 #include <map>
 
 #include "support/temp_dir.hpp"
+#include "vantelo/json/json.hpp"
 
 extern char** environ;
 
@@ -91,7 +92,7 @@ class StdioBridge : public ::testing::Test {
     std::size_t start = 0;
     for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
       session.lines.push_back(output.substr(start, end - start));
-      auto reply = boost::json::parse(session.lines.back()).as_object();
+      auto reply = json::parse(session.lines.back()).as_object();
       session.replies[boost::json::serialize(reply.at("id"))] = reply;
     }
     return session;
@@ -160,6 +161,13 @@ TEST_F(StdioBridge, RefusalsAndBadLinesAreErrorRepliesNotCrashes) {
             "Command process.exit is not allowed for window main");
   EXPECT_FALSE(stdfs::exists(outside_ / "new.txt"));
   EXPECT_EQ(testing::readFile(outside_ / "secret.txt"), "secret");
+}
+
+TEST_F(StdioBridge, LoneSurrogatesFromJavaScriptStringsCrossBothWays) {
+  // JSON.stringify writes a lone surrogate as an escape; the reply keeps it.
+  const auto session = run({R"({"id": 1, "cmd": "greet", "args": {"name": "\ud83d"}})"});
+  ASSERT_EQ(session.lines.size(), 1u);
+  EXPECT_NE(session.lines[0].find(R"(Hello, \ud83d!)"), std::string::npos) << session.lines[0];
 }
 
 TEST_F(StdioBridge, ServesManyRequestsConcurrentlyAndAnswersEachOnce) {

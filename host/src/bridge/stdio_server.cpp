@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "vantelo/json/json.hpp"
+
 namespace vantelo::bridge {
 
 namespace {
@@ -27,7 +29,7 @@ class ReplyWriter {
       line["error"] = reply.error;
     }
     std::lock_guard lock(mutex_);
-    out_ << boost::json::serialize(line) << '\n' << std::flush;
+    out_ << json::stringify(line, 0) << '\n' << std::flush;
   }
 
   void finished() {
@@ -56,9 +58,12 @@ struct Request {
 
 // Parses one line; throws CommandError with a readable reason for bad ones.
 Request parseRequest(const std::string& line, boost::json::value& idOut) {
-  boost::system::error_code error;
-  auto parsed = boost::json::parse(line, error);
-  if (error) throw CommandError("Malformed request: " + error.message());
+  boost::json::value parsed;
+  try {
+    parsed = json::parse(line);
+  } catch (const json::ParseError& error) {
+    throw CommandError(std::string("Malformed request: ") + error.what());
+  }
   if (!parsed.is_object()) throw CommandError("Malformed request: expected a JSON object");
   auto& object = parsed.get_object();
   Request request;

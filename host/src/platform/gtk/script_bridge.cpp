@@ -5,6 +5,7 @@
 
 #include "main_loop.hpp"
 #include "page_origin.hpp"
+#include "vantelo/json/json.hpp"
 
 namespace vantelo::platform {
 
@@ -27,7 +28,7 @@ std::string replyJson(const bridge::Reply& reply) {
   boost::json::array logs;
   for (const auto& line : reply.logs) logs.emplace_back(line);
   record["logs"] = std::move(logs);
-  return boost::json::serialize(record);
+  return json::stringify(record, 0);
 }
 
 // Owns the references a pending reply needs until it is sent on the main loop.
@@ -65,11 +66,16 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
     return TRUE;
   }
   std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_json(message, 0), &g_free);
-  boost::system::error_code error;
-  auto parsed = boost::json::parse(text ? text.get() : "", error);
+  // The core parser, unlike boost's, accepts the lone surrogates a JavaScript
+  // string may hold, so such text reaches the engine instead of being refused.
+  boost::json::value parsed;
+  try {
+    parsed = json::parse(text ? text.get() : "");
+  } catch (const json::ParseError&) {
+  }
   const auto* record = parsed.if_object();
   const auto* cmd = record ? record->if_contains("cmd") : nullptr;
-  if (error || cmd == nullptr || !cmd->is_string()) {
+  if (cmd == nullptr || !cmd->is_string()) {
     refuse(reply, "Malformed bridge message: expected {window, cmd, args}");
     return TRUE;
   }
