@@ -14,6 +14,7 @@
 #include "navigation_policy.hpp"
 #include "script_bridge.hpp"
 #include "user_scripts.hpp"
+#include "vantelo/json/json.hpp"
 #include "window_commands.hpp"
 
 namespace vantelo::platform {
@@ -36,7 +37,7 @@ WebKitWebView* createWebView(WebKitWebContext* context, WebKitUserContentManager
 void deliverEventsTo(MainWindow& window, bridge::EventHub& events) {
   events.setDeliver([&window](const std::string& event, const boost::json::value& payload) {
     const auto detail =
-        boost::json::serialize(boost::json::object{{"event", event}, {"payload", payload}});
+        json::stringify(boost::json::object{{"event", event}, {"payload", payload}}, 0);
     runOnMainLoop([&window, detail] {
       window.runInPage("window.dispatchEvent(new CustomEvent('vantelo:event', {detail: " + detail +
                        "}));");
