@@ -241,4 +241,6 @@ boost::json::value EngineCommands::run(std::string_view name, const boost::json:
   return impl_->handler(name)(impl_->engine, CommandArgs(name, args), log);
 }
 
+void EngineCommands::flush() { impl_->engine.store.flush(); }
+
 }  // namespace vantelo::core

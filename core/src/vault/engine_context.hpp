@@ -13,7 +13,9 @@ namespace vantelo::core {
 
 struct EngineContext {
   EngineContext(EngineConfig configuration, std::shared_ptr<fs::FileSystem> fileSystem)
-      : config(std::move(configuration)), files(*fileSystem), store(std::move(fileSystem)) {}
+      : config(std::move(configuration)),
+        files(*fileSystem),
+        store(std::move(fileSystem), config.deferredWriteDelay) {}
 
   EngineConfig config;
   fs::FileSystem& files;

@@ -1,5 +1,9 @@
 #include "vault/json_file_store.hpp"
 
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+
 #include "vantelo/json/json.hpp"
 #include "vault/timestamps.hpp"
 
@@ -9,19 +13,86 @@ struct JsonFileStore::Entry {
   FifoMutex mutex;
   // Guarded by `mutex`.
   std::optional<boost::json::value> document;
-  fs::FileStamp stamp;
   std::unique_ptr<DerivedData> derived;
 
+  // Held while the file is written (outside `mutex` for deferred writes), so
+  // writes of one file land one at a time and in version order.
+  std::mutex writeMutex;
+
+  // Guarded by `stateMutex`, held only briefly. `version` counts the changes
+  // of the document in memory; `durableVersion` is the latest one known to be
+  // on disk. The document has changes waiting while the first is ahead.
+  mutable std::mutex stateMutex;
+  fs::FileStamp stamp;
+  bool stamped = false;
+  std::uint64_t version = 0;
+  std::uint64_t durableVersion = 0;
+
+  bool waiting() const {
+    std::lock_guard guard(stateMutex);
+    return version > durableVersion;
+  }
+  std::uint64_t currentVersion() const {
+    std::lock_guard guard(stateMutex);
+    return version;
+  }
+  std::uint64_t change() {
+    std::lock_guard guard(stateMutex);
+    return ++version;
+  }
+  std::optional<fs::FileStamp> knownStamp() const {
+    std::lock_guard guard(stateMutex);
+    return stamped ? std::optional(stamp) : std::nullopt;
+  }
+  void matchDisk(std::uint64_t written, std::optional<fs::FileStamp> diskStamp) {
+    std::lock_guard guard(stateMutex);
+    durableVersion = std::max(durableVersion, written);
+    stamped = diskStamp.has_value();
+    if (diskStamp) stamp = *diskStamp;
+  }
+  /** Only for a document without waiting changes: it is read again next time. */
   void forget() {
     document.reset();
     derived.reset();
+    std::lock_guard guard(stateMutex);
+    stamped = false;
+  }
+  /** Drops the document together with any waiting change, which will not be written. */
+  void discard() {
+    std::lock_guard writing(writeMutex);
+    document.reset();
+    derived.reset();
+    std::lock_guard guard(stateMutex);
+    durableVersion = version;
+    stamped = false;
   }
 };
 
-JsonFileStore::JsonFileStore(std::shared_ptr<fs::FileSystem> fileSystem)
-    : fileSystem_(std::move(fileSystem)) {}
+/** One version of a document on its way to the disk. */
+struct JsonFileStore::Write {
+  std::filesystem::path path;
+  std::string text;
+  std::uint64_t version;
+  // The version carries deferred changes: the disk may have changed under them.
+  bool afterWaiting;
+  // Like the interface's writeJson, a direct save makes the folder first.
+  bool makeFolder;
+};
 
-JsonFileStore::~JsonFileStore() = default;
+JsonFileStore::JsonFileStore(std::shared_ptr<fs::FileSystem> fileSystem,
+                             std::chrono::milliseconds deferredWriteDelay)
+    : fileSystem_(std::move(fileSystem)),
+      backgroundSink_([](std::string_view line) { std::cerr << line << '\n'; }),
+      backgroundLog_(backgroundSink_, kVaultService) {
+  if (deferredWriteDelay > std::chrono::milliseconds::zero()) {
+    writer_ = std::make_unique<DeferredWriter>(deferredWriteDelay, [this] { flush(); });
+  }
+}
+
+JsonFileStore::~JsonFileStore() {
+  writer_.reset();
+  flush();
+}
 
 JsonFileStore::Session JsonFileStore::open(const std::filesystem::path& path, Caching caching,
                                            const ServiceLog& log) {
@@ -45,6 +116,96 @@ void JsonFileStore::release(std::shared_ptr<Entry>& entry, const std::string& ke
   entry.reset();
 }
 
+void JsonFileStore::flush() {
+  std::vector<std::pair<std::string, std::shared_ptr<Entry>>> entries;
+  {
+    std::lock_guard guard(tableMutex_);
+    entries.assign(entries_.begin(), entries_.end());
+  }
+  for (const auto& [key, entry] : entries) writePending(*entry, key);
+}
+
+void JsonFileStore::writePending(Entry& entry, const std::string& key) {
+  // Checked before queueing for the file, so the pass never waits behind
+  // operations on files that have nothing to write.
+  if (!entry.waiting()) return;
+  try {
+    std::optional<Write> write;
+    // Operations wait only while the document is turned into text; the
+    // write itself runs after the session lock is given back.
+    entry.mutex.lock();
+    try {
+      if (entry.document && entry.waiting()) {
+        write =
+            Write{key, json::stringify(*entry.document, 2), entry.currentVersion(), true, false};
+      }
+    } catch (...) {
+      entry.mutex.unlock();
+      throw;
+    }
+    entry.mutex.unlock();
+    // A failure is logged and the changes stay in memory for the next try.
+    if (write) writeVersion(entry, *write, backgroundLog_);
+  } catch (const std::exception& error) {
+    backgroundLog_("Failed to write JSON file:", {key, error.what()});
+  }
+}
+
+bool JsonFileStore::writeVersion(Entry& entry, const Write& write, const ServiceLog& log) {
+  std::lock_guard writing(entry.writeMutex);
+  {
+    std::lock_guard guard(entry.stateMutex);
+    if (entry.durableVersion >= write.version) return true;  // a later write carried it
+  }
+  if (write.afterWaiting && !setForeignVersionAside(entry, write.path, log)) return false;
+  fs::FileSystem& files = fileSystem();
+  try {
+    const std::filesystem::path folder = write.path.parent_path();
+    // A failure here shows up as the failed write below.
+    try {
+      if (write.makeFolder && !folder.empty() && !files.exists(folder)) {
+        files.createDirectories(folder);
+      }
+    } catch (const fs::FsError&) {
+    }
+    files.writeFileAtomic(write.path, write.text);
+  } catch (const fs::FsError& error) {
+    log("Failed to write JSON file:", {write.path.string(), error.what()});
+    return false;
+  }
+  std::optional<fs::FileStamp> stamp;
+  try {
+    stamp = files.stamp(write.path);
+  } catch (const fs::FsError&) {
+    // Written, but its stamp is unknown: a clean document is read again next time.
+  }
+  entry.matchDisk(write.version, stamp);
+  return true;
+}
+
+bool JsonFileStore::setForeignVersionAside(const Entry& entry, const std::filesystem::path& path,
+                                           const ServiceLog& log) {
+  const auto known = entry.knownStamp();
+  if (!known) return true;
+  fs::FileSystem& files = fileSystem();
+  try {
+    if (!files.exists(path) || files.stamp(path) == *known) return true;
+  } catch (const fs::FsError&) {
+    return true;  // gone: nothing to keep
+  }
+  std::filesystem::path aside = path;
+  aside += ".conflict-" + nowFileNameTimestamp();
+  try {
+    files.rename(path, aside);
+  } catch (const fs::FsError& error) {
+    log("Failed to move changed file aside:", {path.string(), error.what()});
+    return false;
+  }
+  log("File changed on disk while changes to it were waiting; the other version was moved to:",
+      {aside.string()});
+  return true;
+}
+
 JsonFileStore::Session::Session(JsonFileStore& store, std::shared_ptr<Entry> entry, std::string key,
                                 std::filesystem::path path, Caching caching, const ServiceLog& log)
     : store_(&store),
@@ -62,11 +223,21 @@ JsonFileStore::Session::Session(Session&& other) noexcept
       caching_(other.caching_),
       log_(other.log_),
       status_(other.status_),
-      editPending_(other.editPending_) {}
+      editPending_(other.editPending_),
+      editDeferred_(other.editDeferred_) {}
 
 JsonFileStore::Session::~Session() {
   if (!entry_) return;
-  if (editPending_ || caching_ == Caching::none) entry_->forget();
+  if (editPending_) {
+    // A change began and was neither written nor accepted for a deferred
+    // write: memory may be half changed, so the file is read again.
+    if (editDeferred_ && entry_->waiting()) {
+      (*log_)("Failed to keep unwritten changes, reading the file again:", {path_.string()});
+    }
+    entry_->discard();
+  } else if (caching_ == Caching::none) {
+    entry_->forget();
+  }
   entry_->mutex.unlock();
   store_->release(entry_, key_);
 }
@@ -74,8 +245,14 @@ JsonFileStore::Session::~Session() {
 const boost::json::value* JsonFileStore::Session::load() {
   Entry& entry = *entry_;
   if (entry.document && caching_ == Caching::keep) {
+    // Changes still waiting make memory newer than the disk: it answers.
+    if (entry.waiting()) {
+      status_ = ReadStatus::ok;
+      return &*entry.document;
+    }
     try {
-      if (store_->fileSystem().stamp(path_) == entry.stamp) {
+      const auto known = entry.knownStamp();
+      if (known && store_->fileSystem().stamp(path_) == *known) {
         status_ = ReadStatus::ok;
         return &*entry.document;
       }
@@ -94,7 +271,7 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
     const fs::FileStamp stamp = files.stamp(path_);
     const std::string text = files.readFile(path_);
     entry.document = json::parse(text);
-    entry.stamp = stamp;
+    entry.matchDisk(entry.change(), stamp);
     status_ = ReadStatus::ok;
     return &*entry.document;
   } catch (const fs::FsError& error) {
@@ -107,20 +284,52 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
   return nullptr;
 }
 
-boost::json::value& JsonFileStore::Session::edit() {
-  entry_->derived.reset();
-  return editKeepingDerived();
+void JsonFileStore::Session::writeWaitingChanges() {
+  Entry& entry = *entry_;
+  if (!entry.document || !entry.waiting()) return;
+  const Write write{path_, json::stringify(*entry.document, 2), entry.currentVersion(), true,
+                    false};
+  if (!store_->writeVersion(entry, write, *log_)) {
+    throw std::runtime_error("earlier changes to " + path_.string() + " could not be written");
+  }
 }
 
-boost::json::value& JsonFileStore::Session::editKeepingDerived() {
+boost::json::value& JsonFileStore::Session::edit() {
+  writeWaitingChanges();
+  entry_->derived.reset();
   editPending_ = true;
   return entry_->document.value();
 }
 
+boost::json::value& JsonFileStore::Session::editKeepingDerived() {
+  writeWaitingChanges();
+  editPending_ = true;
+  return entry_->document.value();
+}
+
+boost::json::value& JsonFileStore::Session::editDeferred() {
+  editPending_ = true;
+  editDeferred_ = true;
+  return entry_->document.value();
+}
+
 bool JsonFileStore::Session::save() {
-  const bool written = writeText(entry_->document.value());
-  if (written) editPending_ = false;
-  return written;
+  Entry& entry = *entry_;
+  const bool afterWaiting = entry.waiting();
+  const std::uint64_t version = entry.change();
+  const Write write{path_, json::stringify(entry.document.value(), 2), version, afterWaiting, true};
+  if (!store_->writeVersion(entry, write, *log_)) return false;
+  editPending_ = false;
+  status_ = ReadStatus::ok;
+  return true;
+}
+
+bool JsonFileStore::Session::saveDeferred() {
+  if (!store_->writer_ || caching_ != Caching::keep) return save();
+  entry_->change();
+  editPending_ = false;
+  store_->writer_->schedule();
+  return true;
 }
 
 bool JsonFileStore::Session::write(boost::json::value document) {
@@ -128,30 +337,6 @@ bool JsonFileStore::Session::write(boost::json::value document) {
   entry_->document = std::move(document);
   editPending_ = true;
   return save();
-}
-
-bool JsonFileStore::Session::writeText(const boost::json::value& document) {
-  fs::FileSystem& files = store_->fileSystem();
-  try {
-    const std::filesystem::path folder = path_.parent_path();
-    // Like the interface's writeJson: make the folder first; a failure here
-    // shows up as the failed write below.
-    try {
-      if (!folder.empty() && !files.exists(folder)) files.createDirectories(folder);
-    } catch (const fs::FsError&) {
-    }
-    files.writeFileAtomic(path_, json::stringify(document, 2));
-  } catch (const fs::FsError& error) {
-    (*log_)("Failed to write JSON file:", {path_.string(), error.what()});
-    return false;
-  }
-  status_ = ReadStatus::ok;
-  try {
-    entry_->stamp = files.stamp(path_);
-  } catch (const fs::FsError&) {
-    entry_->forget();  // written, but its stamp is unknown: read it again next time
-  }
-  return true;
 }
 
 std::optional<std::filesystem::path> JsonFileStore::Session::moveAside() {
@@ -165,6 +350,11 @@ std::optional<std::filesystem::path> JsonFileStore::Session::moveAside() {
     (*log_)("Failed to move damaged file aside:", {path_.string(), error.what()});
     return std::nullopt;
   }
+}
+
+void JsonFileStore::Session::discard() {
+  entry_->discard();
+  editPending_ = false;
 }
 
 DerivedData* JsonFileStore::Session::derived() const { return entry_->derived.get(); }

@@ -9,8 +9,20 @@
 // cached one and re-reads only when the file changed on disk. A cached
 // document is changed in place and written whole; if a change is not written
 // successfully the cached copy is dropped, so memory never drifts from disk.
+//
+// Changes whose loss in a crash loses no user content (derived data, moves
+// into the trash) may be saved deferred: the cached document takes them at
+// once and answers every later read, and a background writer puts the whole
+// document on disk after a short delay, coalescing the changes of that delay
+// into one write. While such changes wait, the stamp check is skipped (the
+// memory is newer than the disk); if the file did change on disk meanwhile,
+// that other version is renamed aside ("<name>.conflict-<time>") before the
+// write, never overwritten. A change saved at once first writes whatever
+// waits, so a failure of its own write drops only its own change.
 
 #include <boost/json/value.hpp>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -19,6 +31,7 @@
 #include <unordered_map>
 
 #include "vantelo/fs/file_system.hpp"
+#include "vault/deferred_writer.hpp"
 #include "vault/fifo_mutex.hpp"
 #include "vault/service_log.hpp"
 
@@ -37,7 +50,10 @@ class JsonFileStore {
   enum class Caching { keep, none };
   class Session;
 
-  explicit JsonFileStore(std::shared_ptr<fs::FileSystem> fileSystem);
+  /** A zero delay makes deferred saves write at once, like every other save. */
+  explicit JsonFileStore(std::shared_ptr<fs::FileSystem> fileSystem,
+                         std::chrono::milliseconds deferredWriteDelay = {});
+  /** Writes what still waits. */
   ~JsonFileStore();
   JsonFileStore(const JsonFileStore&) = delete;
   JsonFileStore& operator=(const JsonFileStore&) = delete;
@@ -47,13 +63,26 @@ class JsonFileStore {
 
   fs::FileSystem& fileSystem() const { return *fileSystem_; }
 
+  /** Writes every document with deferred changes now and returns when they are on disk. */
+  void flush();
+
  private:
   struct Entry;
+  struct Write;
   void release(std::shared_ptr<Entry>& entry, const std::string& key);
+  void writePending(Entry& entry, const std::string& key);
+  /** Writes one version of a document; older versions never land after newer ones. */
+  bool writeVersion(Entry& entry, const Write& write, const ServiceLog& log);
+  bool setForeignVersionAside(const Entry& entry, const std::filesystem::path& path,
+                              const ServiceLog& log);
 
   std::shared_ptr<fs::FileSystem> fileSystem_;
   std::mutex tableMutex_;
   std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
+  // Deferred writes have no caller to report to: their lines go to stderr.
+  LogSink backgroundSink_;
+  ServiceLog backgroundLog_;
+  std::unique_ptr<DeferredWriter> writer_;  // last: its thread uses everything above
 };
 
 class JsonFileStore::Session {
@@ -78,16 +107,26 @@ class JsonFileStore::Session {
   boost::json::value& edit();
   /** Like edit(), for the owner of the derived data, who keeps it in step itself. */
   boost::json::value& editKeepingDerived();
+  /** Like editKeepingDerived(), for a change that saveDeferred() will save. */
+  boost::json::value& editDeferred();
 
   /** Writes the edited document. False (logged "Failed to write JSON file:") leaves the old file.
    */
   bool save();
+  /**
+   * Keeps the edited document as the current one and leaves the write to the
+   * background writer; true. Only for changes whose loss in a crash loses no
+   * user content. Writes at once (like save()) when the store has no delay.
+   */
+  bool saveDeferred();
   /** Writes a whole new document, which becomes the cached one. */
   bool write(boost::json::value document);
 
   /** Renames the file aside as "<name>.damaged-<time>"; the new path, or nothing (logged) on
    * failure. */
   std::optional<std::filesystem::path> moveAside();
+  /** Drops the document and any change still waiting for its write (the file is going away). */
+  void discard();
 
   DerivedData* derived() const;
   void setDerived(std::unique_ptr<DerivedData> data);
@@ -97,7 +136,8 @@ class JsonFileStore::Session {
   Session(JsonFileStore& store, std::shared_ptr<Entry> entry, std::string key,
           std::filesystem::path path, Caching caching, const ServiceLog& log);
   const boost::json::value* readFromDisk();
-  bool writeText(const boost::json::value& document);
+  /** Writes what deferred saves left waiting; throws when that fails. */
+  void writeWaitingChanges();
 
   JsonFileStore* store_;
   std::shared_ptr<Entry> entry_;
@@ -107,6 +147,7 @@ class JsonFileStore::Session {
   const ServiceLog* log_;
   ReadStatus status_ = ReadStatus::missing;
   bool editPending_ = false;
+  bool editDeferred_ = false;
 };
 
 }  // namespace vantelo::core

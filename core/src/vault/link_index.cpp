@@ -176,7 +176,7 @@ bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_vie
     auto fresh = freshBacklinks(links, pageId, title, content, existing);
     if (!changesIndex(existing, fresh)) return true;
     const auto targets = targetsOf(existing);
-    auto& edited = manifest.edit();
+    auto& edited = manifest.editDeferred();
     if (!edited.contains("linkIndex")) edited["linkIndex"] = boost::json::object();
     auto& writable = edited["linkIndex"].get_object();
     dropBacklinks(writable, pageId, targets);
@@ -188,7 +188,7 @@ bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_vie
       }
     }
     sources.setTargets(pageId, std::move(newTargets));
-    return manifest.save();
+    return manifest.saveDeferred();
   });
 }
 

@@ -17,7 +17,8 @@ void saveLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view 
 
 /**
  * Replaces the backlinks of page `pageId` by those its `content` holds. When
- * that leaves the index as it was, the manifest is not written. Returns false
+ * that leaves the index as it was, the manifest is not written. The index is
+ * derived from the page files, so its write may be deferred. Returns false
  * when the index could not be brought up to date (logged).
  */
 bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,

@@ -22,6 +22,21 @@ void upsert(boost::json::array& list, const boost::json::object& entry) {
   }
 }
 
+/**
+ * Whether the new entry differs from the stored one in `updatedAt` alone: the
+ * stamp the interface sets after a page save, which the page file holds too.
+ */
+bool onlyRestamps(const boost::json::array& pages, const boost::json::object& entry) {
+  const auto position = findById(pages, textAt(entry, "id").value_or(""));
+  if (!position || !pages[*position].is_object()) return false;
+  const auto& stored = pages[*position].get_object();
+  if (stored.size() != entry.size()) return false;
+  return std::all_of(entry.begin(), entry.end(), [&](const auto& field) {
+    const auto* old = stored.if_contains(field.key());
+    return old != nullptr && (field.key() == "updatedAt" || *old == field.value());
+  });
+}
+
 }  // namespace
 
 boost::json::array loadManifestList(EngineContext& engine, const ServiceLog& log,
@@ -47,7 +62,13 @@ bool savePageReference(EngineContext& engine, const LogSink& sink, std::string_v
   const ServiceLog log(sink, kVaultService);
   return guarded(log, "Failed to save page reference:", false, [&] {
     ManifestSession manifest(engine, vaultPath, log);
-    if (manifest.load() == nullptr) return false;
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return false;
+    // A new stamp alone loses nothing in a crash: it may wait for a deferred write.
+    if (onlyRestamps(loaded->at("pages").get_array(), page)) {
+      upsert(manifest.editDeferred()["pages"].get_array(), page);
+      return manifest.touchAndSaveDeferred();
+    }
     upsert(manifest.edit()["pages"].get_array(), page);
     return manifest.touchAndSave();
   });

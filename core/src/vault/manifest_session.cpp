@@ -24,4 +24,9 @@ bool ManifestSession::touchAndSave() {
   return save();
 }
 
+bool ManifestSession::touchAndSaveDeferred() {
+  editDeferred()["vault"].get_object()["updatedAt"] = nowIsoTimestamp();
+  return saveDeferred();
+}
+
 }  // namespace vantelo::core

@@ -27,10 +27,20 @@ class ManifestSession {
    * file().edit() when they replace the whole index).
    */
   boost::json::object& edit() { return file_.editKeepingDerived().get_object(); }
+  /**
+   * Like edit(), for a change saved with saveDeferred() or
+   * touchAndSaveDeferred(): only changes whose loss in a crash loses no user
+   * content (the derived link index, moves into the trash whose page files
+   * stay, times the page file holds as well).
+   */
+  boost::json::object& editDeferred() { return file_.editDeferred().get_object(); }
 
   bool save() { return file_.save(); }
+  bool saveDeferred() { return file_.saveDeferred(); }
   /** Sets `vault.updatedAt` to now, then writes the whole manifest. */
   bool touchAndSave();
+  /** Sets `vault.updatedAt` to now and leaves the write to the background writer. */
+  bool touchAndSaveDeferred();
 
   JsonFileStore::Session& file() { return file_; }
 

@@ -122,12 +122,12 @@ boost::json::value movePageToTrash(EngineContext& engine, const LogSink& sink,
                    if (loaded == nullptr) return nullptr;
                    const auto position = findById(loaded->at("pages").get_array(), pageId);
                    if (!position) return nullptr;
-                   auto& edited = manifest.edit();
+                   auto& edited = manifest.editDeferred();
                    auto& pages = edited["pages"].get_array();
                    const auto item = trashItem("page", pages[*position], nowIsoTimestamp());
                    pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(*position));
                    listAt(edited, "trash").push_back(item);
-                   if (!manifest.touchAndSave()) return nullptr;
+                   if (!manifest.touchAndSaveDeferred()) return nullptr;
                    return item;
                  });
 }
@@ -145,7 +145,7 @@ boost::json::value moveFolderToTrash(EngineContext& engine, const LogSink& sink,
           return nullptr;
         }
         const auto subtree = folderSubtree(existingFolders->get_array(), folderId);
-        auto& edited = manifest.edit();
+        auto& edited = manifest.editDeferred();
         const std::string now = nowIsoTimestamp();
         const auto pages = extract(edited["pages"].get_array(), [&](const auto& page) {
           return inSet(subtree, textAt(page, "parentId"));
@@ -166,7 +166,7 @@ boost::json::value moveFolderToTrash(EngineContext& engine, const LogSink& sink,
         stored.push_back(trashItem("folder", self, now));
         auto& trash = listAt(edited, "trash");
         for (const auto& item : stored) trash.push_back(item);
-        if (!manifest.touchAndSave()) return nullptr;
+        if (!manifest.touchAndSaveDeferred()) return nullptr;
         return stored;
       });
 }

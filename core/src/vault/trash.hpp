@@ -1,6 +1,10 @@
 #pragma once
 // The trash of a vault: pages and folders moved out of the tree, restored, or
 // deleted for good (with their page files).
+//
+// The two moves into the trash leave every page file as it is, so a crash
+// before their manifest write only brings the items back untrashed: that
+// write may be deferred. Everything else here is written before it returns.
 
 #include <boost/json.hpp>
 #include <string_view>

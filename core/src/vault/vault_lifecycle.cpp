@@ -143,6 +143,8 @@ bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_vie
       log("Refusing to delete a folder that is not a vault:", {vaultPath});
       return false;
     }
+    // Changes still waiting for the manifest must not bring the folder back.
+    manifest.file().discard();
     try {
       engine.files.removeAll(vaultPath);
       return true;

@@ -54,7 +54,8 @@ std::shared_ptr<bridge::HostContext> makeContext(Mode mode) {
 int serve(Mode mode, AppConfig config) {
   auto context = makeContext(mode);
   auto engine = std::make_shared<core::EngineCommands>(
-      core::EngineConfig{context->directories.at("appData"), context->scope->roots()},
+      core::EngineConfig{context->directories.at("appData"), context->scope->roots(),
+                         core::kApplicationWriteDelay},
       context->fileSystem);
   auto events = std::make_shared<bridge::EventHub>();
   bridge::WorkerPool pool(kWorkerThreads);
@@ -66,12 +67,16 @@ int serve(Mode mode, AppConfig config) {
     bridge::registerStubDialogCommands(dispatcher, context);
     const int status = bridge::serveJsonLines(dispatcher, std::cin, std::cout);
     pool.waitIdle();
+    // Manifest changes may still wait for their deferred write: on disk
+    // before the process ends, whoever else still holds the engine.
+    engine->flush();
     return status;
   }
   const int status = platform::runMainWindow(
       platform::WindowSetup{config.window, config.assets, mode == Mode::Automation}, dispatcher,
       context, *events);
   pool.waitIdle();
+  engine->flush();
   return status;
 }
 

@@ -7,6 +7,7 @@
 // serialises read-modify-write sequences on one manifest or on the registry.
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,11 +34,22 @@ struct EngineConfig {
   std::filesystem::path appDataDir;
   /** Folders `deleteVaultData` must never erase (the scope roots). */
   std::vector<std::filesystem::path> protectedRoots;
+  /**
+   * How long manifest changes that lose no user content in a crash (link
+   * index updates, moves into the trash, a page entry's new `updatedAt`) wait
+   * in memory before one background write carries them all. Zero writes
+   * every change before its reply.
+   */
+  std::chrono::milliseconds deferredWriteDelay{0};
 };
+
+/** The delay the application runs with. */
+inline constexpr std::chrono::milliseconds kApplicationWriteDelay{250};
 
 class EngineCommands {
  public:
   EngineCommands(EngineConfig config, std::shared_ptr<fs::FileSystem> fileSystem);
+  /** Writes the manifest changes still waiting, like flush(). */
   ~EngineCommands();
   EngineCommands(const EngineCommands&) = delete;
   EngineCommands& operator=(const EngineCommands&) = delete;
@@ -50,6 +62,8 @@ class EngineCommands {
   /** Runs one command; storage failures become the neutral result, never a throw. */
   boost::json::value run(std::string_view name, const boost::json::object& args,
                          const LogSink& log);
+  /** Writes every manifest change still waiting for its deferred write, and returns when done. */
+  void flush();
 
  private:
   struct Impl;

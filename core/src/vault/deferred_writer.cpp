@@ -1,0 +1,44 @@
+#include "vault/deferred_writer.hpp"
+
+namespace vantelo::core {
+
+DeferredWriter::DeferredWriter(std::chrono::milliseconds delay, std::function<void()> writePending)
+    : delay_(delay), writePending_(std::move(writePending)), thread_([this] { loop(); }) {}
+
+DeferredWriter::~DeferredWriter() {
+  {
+    std::lock_guard guard(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void DeferredWriter::schedule() {
+  {
+    std::lock_guard guard(mutex_);
+    // The first change sets the time; later ones ride along, so a steady
+    // stream of changes still reaches the disk within one delay.
+    if (due_) return;
+    due_ = Clock::now() + delay_;
+  }
+  wake_.notify_all();
+}
+
+void DeferredWriter::loop() {
+  std::unique_lock guard(mutex_);
+  while (!stopping_) {
+    if (!due_) {
+      wake_.wait(guard);
+    } else if (Clock::now() < *due_) {
+      wake_.wait_until(guard, *due_);
+    } else {
+      due_.reset();
+      guard.unlock();
+      writePending_();
+      guard.lock();
+    }
+  }
+}
+
+}  // namespace vantelo::core

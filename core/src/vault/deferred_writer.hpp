@@ -1,0 +1,41 @@
+#pragma once
+// A background thread that writes changed files a short while after the first
+// change, so a burst of changes costs one write instead of one each. The
+// owner supplies the pass that writes everything waiting; the thread only
+// decides when it runs.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace vantelo::core {
+
+class DeferredWriter {
+ public:
+  DeferredWriter(std::chrono::milliseconds delay, std::function<void()> writePending);
+  /** Stops the thread after any pass in progress; what is still waiting is the owner's. */
+  ~DeferredWriter();
+  DeferredWriter(const DeferredWriter&) = delete;
+  DeferredWriter& operator=(const DeferredWriter&) = delete;
+
+  /** Asks for a pass `delay` after the first request not yet served. */
+  void schedule();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void loop();
+
+  const std::chrono::milliseconds delay_;
+  const std::function<void()> writePending_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  // Guarded by `mutex_`.
+  std::optional<Clock::time_point> due_;
+  bool stopping_ = false;
+  std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace vantelo::core

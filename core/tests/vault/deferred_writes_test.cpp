@@ -1,0 +1,148 @@
+// Manifest changes that lose no user content in a crash (moves into the
+// trash, link index updates, a page entry's new updatedAt) are acknowledged
+// before their write: memory answers until the background write, flush() and
+// the engine's end put them on disk, a failed write keeps them for the next
+// try, and a version changed on disk meanwhile is set aside, not overwritten.
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "vault/engine_fixture.hpp"
+
+namespace vantelo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DeferredWritesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    createVault();
+    pageId = std::string(createPage("Target").at("id").as_string());
+    otherId = std::string(createPage("Source").at("id").as_string());
+    startDeferring(1h);  // never on its own within a test: only flush() and the end write
+  }
+
+  void startDeferring(std::chrono::milliseconds delay) {
+    deferring.reset();
+    deferring.emplace(core::EngineConfig{appData, {home}, delay}, files);
+  }
+
+  json::value callDeferring(std::string_view name, json::object args) {
+    args["vaultPath"] = vaultPath;
+    return deferring->run(name, args, [this](std::string_view line) { lines += line; });
+  }
+
+  json::value moveToTrash() { return callDeferring("vault.movePageToTrash", {{"pageId", pageId}}); }
+
+  std::vector<std::string> trashedOnDisk() {
+    const auto disk = manifest();
+    return disk.contains("trash") ? idsOf(disk.at("trash")) : std::vector<std::string>{};
+  }
+
+  std::vector<std::filesystem::path> conflictFiles() {
+    std::vector<std::filesystem::path> found;
+    for (const auto& file : std::filesystem::directory_iterator(manifestPath.parent_path())) {
+      if (file.path().filename().string().starts_with("vault.json.conflict-")) {
+        found.push_back(file.path());
+      }
+    }
+    return found;
+  }
+
+  std::string pageId;
+  std::string otherId;
+  std::string lines;
+  std::optional<core::EngineCommands> deferring;
+};
+
+TEST_F(DeferredWritesTest, AnAcknowledgedMoveIsAnsweredFromMemoryAndOnDiskAfterFlush) {
+  const auto item = moveToTrash();
+  ASSERT_TRUE(item.is_object());
+  const auto itemId = std::string(item.at("id").as_string());
+  EXPECT_TRUE(trashedOnDisk().empty());
+  EXPECT_EQ(idsOf(callDeferring("vault.loadVaultTrash", {})), std::vector{itemId});
+  EXPECT_EQ(idsOf(callDeferring("vault.loadVaultPages", {})), std::vector{otherId});
+
+  deferring->flush();
+  EXPECT_EQ(trashedOnDisk(), std::vector{itemId});
+  EXPECT_EQ(idsOf(manifest().at("pages")), std::vector{otherId});
+}
+
+TEST_F(DeferredWritesTest, TheEngineWritesWhatWaitsWhenItEnds) {
+  const auto item = moveToTrash();
+  json::object linking = titleContent();
+  linking["children"].as_array().push_back(
+      {{"element", "link"}, {"id", "l1"}, {"data", {{"targetPageId", "elsewhere"}}}});
+  EXPECT_EQ(callDeferring("page.savePage", {{"pageId", otherId}, {"content", linking}}), true);
+  EXPECT_FALSE(manifest().contains("linkIndex"));
+
+  deferring.reset();
+  EXPECT_EQ(trashedOnDisk(), std::vector{std::string(item.at("id").as_string())});
+  EXPECT_TRUE(manifest().at("linkIndex").as_object().contains("elsewhere"));
+}
+
+TEST_F(DeferredWritesTest, TheBackgroundWriterWritesAfterTheDelayWithoutFlush) {
+  startDeferring(10ms);
+  const auto item = moveToTrash();
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (trashedOnDisk().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(trashedOnDisk(), std::vector{std::string(item.at("id").as_string())});
+}
+
+TEST_F(DeferredWritesTest, OnlyANewUpdatedAtOfAPageEntryWaits) {
+  auto entry = manifest().at("pages").as_array()[0].as_object();
+  entry["updatedAt"] = "2030-01-01T00:00:00.000Z";
+  EXPECT_EQ(callDeferring("vault.savePageReference", {{"page", entry}}), true);
+  EXPECT_NE(manifest().at("pages").as_array()[0].at("updatedAt"), "2030-01-01T00:00:00.000Z");
+
+  entry["title"] = "Renamed";
+  EXPECT_EQ(callDeferring("vault.savePageReference", {{"page", entry}}), true);
+  EXPECT_EQ(manifest().at("pages").as_array()[0].as_object(), entry);
+}
+
+TEST_F(DeferredWritesTest, AnImmediateWriteCarriesWhatWaitsAndItsFailureKeepsIt) {
+  const auto itemId = std::string(moveToTrash().at("id").as_string());
+  files->failRenames(manifestPath);
+  EXPECT_TRUE(callDeferring("page.createFolder", {{"name", "F"}}).is_null());
+  EXPECT_EQ(idsOf(callDeferring("vault.loadVaultTrash", {})), std::vector{itemId});
+  EXPECT_TRUE(callDeferring("vault.loadVaultFolders", {}).as_array().empty());
+
+  // A failed background write keeps the change too, for the next try.
+  deferring->flush();
+  EXPECT_TRUE(trashedOnDisk().empty());
+  files->clearFaults();
+  deferring->flush();
+  EXPECT_EQ(trashedOnDisk(), std::vector{itemId});
+
+  moveToTrash();  // nothing left to move: null, nothing waits
+  const auto folder = callDeferring("page.createFolder", {{"name", "G"}});
+  ASSERT_TRUE(folder.is_object());
+  EXPECT_EQ(idsOf(manifest().at("folders")), std::vector{std::string(folder.at("id").as_string())});
+}
+
+TEST_F(DeferredWritesTest, AVersionChangedOnDiskMeanwhileIsMovedAsideNotLost) {
+  moveToTrash();
+  const std::string foreign = readText(manifestPath) + "\n";
+  std::this_thread::sleep_for(10ms);  // a different mtime even on coarse clocks
+  writeText(manifestPath, foreign);
+
+  deferring->flush();
+  const auto aside = conflictFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readText(aside[0]), foreign);
+  EXPECT_EQ(trashedOnDisk().size(), 1u);
+}
+
+TEST_F(DeferredWritesTest, DeletingTheVaultDropsWhatWaitsInsteadOfRecreatingIt) {
+  moveToTrash();
+  EXPECT_EQ(callDeferring("vault.deleteVaultData", {}), true);
+  deferring->flush();
+  EXPECT_FALSE(std::filesystem::exists(vault));
+}
+
+}  // namespace
+}  // namespace vantelo::testing
