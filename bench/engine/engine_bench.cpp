@@ -240,6 +240,25 @@ void registerFor(std::size_t pages) {
       })
       ->Iterations(100)
       ->Unit(benchmark::kMillisecond);
+  // What the deferred write costs once it runs: the same move, then flush(),
+  // which serialises and writes the whole manifest as the background writer does.
+  benchmark::RegisterBenchmark(
+      ("MovePageToTrash/flushed/engine" + size).c_str(),
+      [=](benchmark::State& state) {
+        auto& pair = vaults().at(pages);
+        auto engine = makeEngine();
+        loadAll(*engine, pair.engine);
+        timeEach(state, "movePageToTrash, then flush()", pages, true, -1, [&](std::size_t) {
+          const auto pageId = pair.engine.pageId(pages - 1 - pair.nextTrashed++);
+          const auto item =
+              engine->run("vault.movePageToTrash",
+                          {{"vaultPath", pair.engine.path.string()}, {"pageId", pageId}}, kQuiet);
+          check(item.is_object(), "movePageToTrash returns the trash item");
+          engine->flush();
+        });
+      })
+      ->Iterations(slowRuns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(
       ("MovePageToTrash/naive" + size).c_str(),
       [=](benchmark::State& state) {
@@ -275,6 +294,11 @@ void printSummary() {
     if (row.naiveMs >= 0) {
       std::snprintf(naive, sizeof naive, "%.2f", row.naiveMs);
       std::snprintf(ratio, sizeof ratio, "%.0fx", row.naiveMs / std::max(row.engineMs, 1e-3));
+    }
+    if (row.goalMs < 0) {
+      std::printf("%-40s %8zu %12.2f %12s %8s %5s\n", operation.c_str(), pages, row.engineMs, naive,
+                  ratio, "-");
+      continue;
     }
     std::printf("%-40s %8zu %12.2f %12s %8s %5s %s\n", operation.c_str(), pages, row.engineMs,
                 naive, ratio, ("<=" + std::to_string(static_cast<int>(row.goalMs))).c_str(),

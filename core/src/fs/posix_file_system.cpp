@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -45,10 +46,19 @@ class PosixFileSystem final : public FileSystem {
   std::string readFile(const std::filesystem::path& path) override {
     const int fd = calls_->open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) fail("open", path, errno);
-    std::string contents;
-    char buffer[64 * 1024];
+    // Read straight into the result, sized from the file's length (a
+    // manifest can be 100 MB): one allocation instead of a copy per chunk and
+    // a copy per doubling. The length is only a hint; reading goes on to the
+    // end whatever it is.
+    constexpr std::size_t kChunk = 64 * 1024;
+    struct stat info {};
+    const std::size_t expected =
+        calls_->stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::string contents(expected + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-      const ssize_t got = calls_->read(fd, buffer, sizeof buffer);
+      if (used == contents.size()) contents.resize(contents.size() + std::max(used, kChunk));
+      const ssize_t got = calls_->read(fd, contents.data() + used, contents.size() - used);
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
@@ -56,9 +66,10 @@ class PosixFileSystem final : public FileSystem {
         calls_->close(fd);
         fail("read", path, error);
       }
-      contents.append(buffer, static_cast<std::size_t>(got));
+      used += static_cast<std::size_t>(got);
     }
     calls_->close(fd);
+    contents.resize(used);
     return contents;
   }
 

@@ -193,24 +193,42 @@ class ValueBuilder {
                    std::to_string(offset - lineStart + 1) + ": " + cause);
 }
 
+/** Parses the whole text; the error and where it stopped when it is not one JSON value. */
+std::optional<boost::json::value> parseWhole(std::string_view text, bool allowInvalidUtf8,
+                                             boost::system::error_code& error,
+                                             std::size_t& consumed) {
+  boost::json::parse_options options;
+  options.max_depth = kMaxDepth;
+  options.allow_invalid_utf8 = allowInvalidUtf8;
+  boost::json::basic_parser<ValueBuilder> parser(options);
+  consumed = parser.write_some(false, text.data(), text.size(), error);
+  if (!error && consumed < text.size()) error = boost::json::error::extra_data;
+  if (error) return std::nullopt;
+  return parser.handler().release();
+}
+
 }  // namespace
 
 boost::json::value parse(std::string_view text) {
+  boost::system::error_code error;
+  std::size_t consumed = 0;
+  // Nearly every file is valid UTF-8 without a byte order mark or lone
+  // surrogates: the parser's own checks find that in the same pass, with no
+  // separate scan of the text (which costs tens of milliseconds for a 100 MB
+  // manifest). Anything else takes the repairing path below.
+  if (!text.starts_with("\xEF\xBB\xBF")) {
+    if (auto value = parseWhole(text, false, error, consumed)) return std::move(*value);
+  }
+
   std::string repaired;
   if (utf8::repair(text, repaired)) text = repaired;
   std::string rewritten;
   if (rewriteLoneSurrogates(text, rewritten)) text = rewritten;
-
-  boost::json::parse_options options;
-  options.max_depth = kMaxDepth;
   // Only the surrogates written above can be malformed after the repair.
-  options.allow_invalid_utf8 = true;
-  boost::json::basic_parser<ValueBuilder> parser(options);
-  boost::system::error_code error;
-  const std::size_t consumed = parser.write_some(false, text.data(), text.size(), error);
-  if (!error && consumed < text.size()) error = boost::json::error::extra_data;
-  if (error) throwAt(text, consumed, error.message());
-  return parser.handler().release();
+  error.clear();
+  auto value = parseWhole(text, true, error, consumed);
+  if (!value) throwAt(text, consumed, error.message());
+  return std::move(*value);
 }
 
 }  // namespace vantelo::json
