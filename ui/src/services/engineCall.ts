@@ -11,17 +11,21 @@ function defined(args: Record<string, unknown>): Record<string, unknown> {
   return Object.fromEntries(Object.entries(args).filter(([, value]) => value !== undefined));
 }
 
-export async function engineCall<T>(
-  log: Logger,
+export type EngineCall = <T>(
+  operation: string,
   failureMessage: string,
-  cmd: string,
   args: Record<string, unknown>,
   neutral: () => T,
-): Promise<T> {
-  try {
-    return await invoke<T>(cmd, defined(args));
-  } catch (error) {
-    log.error(failureMessage, error);
-    return neutral();
-  }
+) => Promise<T>;
+
+/** Calls of one command group (`vault`, `page`), logged under the service's logger. */
+export function engineCaller(log: Logger, group: string): EngineCall {
+  return async (operation, failureMessage, args, neutral) => {
+    try {
+      return await invoke(`${group}.${operation}`, defined(args));
+    } catch (error) {
+      log.error(failureMessage, error);
+      return neutral();
+    }
+  };
 }

@@ -5,7 +5,7 @@
 import { createLogger } from "../engine/logging/logger";
 import type { SchemaComponent } from "../engine/model";
 import { createDefaultPageContent } from "./defaultPageContent";
-import { engineCall } from "./engineCall";
+import { engineCaller } from "./engineCall";
 import { extractLinks } from "./linkExtraction";
 import type {
   CreatedPage,
@@ -23,14 +23,7 @@ const no = () => false;
 const none = () => null;
 const nothing = () => undefined;
 
-function call<T>(
-  operation: string,
-  failureMessage: string,
-  args: Record<string, unknown>,
-  neutral: () => T,
-): Promise<T> {
-  return engineCall(log, failureMessage, `page.${operation}`, args, neutral);
-}
+const call = engineCaller(log, "page");
 
 export const pageService = {
   createPage: (

@@ -4,7 +4,7 @@
 // value (false, null, an empty list or record); none throws.
 import { createLogger } from "../engine/logging/logger";
 import * as dialog from "../platform/dialog";
-import { engineCall } from "./engineCall";
+import { engineCaller } from "./engineCall";
 import type {
   FolderEntry,
   PageEntry,
@@ -22,14 +22,7 @@ const none = () => null;
 const emptyList = () => [];
 const emptyText = () => "";
 
-function call<T>(
-  operation: string,
-  failureMessage: string,
-  args: Record<string, unknown>,
-  neutral: () => T,
-): Promise<T> {
-  return engineCall(log, failureMessage, `vault.${operation}`, args, neutral);
-}
+const call = engineCaller(log, "vault");
 
 /** The picked folder, or null when the user cancels or the dialog fails. */
 async function pickFolder(title: string, failureMessage: string): Promise<string | null> {
