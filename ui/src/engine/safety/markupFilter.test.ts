@@ -35,6 +35,9 @@ describe("filterProps", () => {
     ["xlink:href", "javascript:alert(1)"],
     ["poster", "javascript:alert(1)"],
     ["href", ["javascript:alert(1)"]],
+    ["style", "color: red"],
+    ["style", ["color"]],
+    ["children", "text that belongs in the schema's children"],
   ])("drops %s = %j", (key, value) => {
     const log = recordingLogger();
     expect(filterProps("a", { [key]: value, title: "kept" }, log)).toEqual({ title: "kept" });
@@ -54,6 +57,7 @@ describe("filterProps", () => {
     ["className", "javascript:is-just-text"],
     ["title", "javascript:alert(1)"],
     ["data-target", "javascript:alert(1)"],
+    ["style", { color: "red" }],
   ])("keeps %s = %j", (key, value) => {
     const log = recordingLogger();
     expect(filterProps("a", { [key]: value }, log)).toEqual({ [key]: value });

@@ -2,7 +2,9 @@
 // download vault folders. Both renderers create whatever element a schema
 // names and pass on its resolved properties, so everything that could run
 // script is stopped here, in one place. Together with the page's
-// Content-Security-Policy no schema can execute code.
+// Content-Security-Policy no schema can execute code. Properties React refuses
+// outright (a `style` text, `children` on an element that cannot hold any) are
+// dropped here too: React would throw, and one bad node would blank the page.
 import type { Logger } from "../logging/logger";
 
 /** Elements that load or run foreign content, or change how the document is read. */
@@ -44,13 +46,22 @@ const SCHEME = /^([a-zA-Z][a-zA-Z0-9+.-]*):/;
 
 /** How a property name is treated, whatever its value. */
 type NameRule =
-  "keep" | "url" | "animation-value" | "raw markup" | "inline handler" | "embedded document";
+  | "keep"
+  | "url"
+  | "animation-value"
+  | "style"
+  | "raw markup"
+  | "inline handler"
+  | "embedded document"
+  | "children come from the schema";
 
 function classifyName(key: string): NameRule {
   const name = key.toLowerCase().replace(/:/g, "");
   if (name === "dangerouslysetinnerhtml") return "raw markup";
   if (name.startsWith("on")) return "inline handler";
   if (name === "srcdoc") return "embedded document";
+  if (name === "children") return "children come from the schema";
+  if (name === "style") return "style";
   if (URL_PROPERTIES.has(name)) return "url";
   if (ANIMATION_VALUE_PROPERTIES.has(name)) return "animation-value";
   return "keep";
@@ -96,6 +107,13 @@ export function isSafeUrl(value: unknown, propertyName: string): boolean {
   return propertyName === "src" && /^\s*data:image\//i.test(value);
 }
 
+/** React takes a style only as a record of properties (or nothing). */
+function isStyleRecord(value: unknown): boolean {
+  return (
+    value === undefined || value === null || (typeof value === "object" && !Array.isArray(value))
+  );
+}
+
 /** Returns why a property must not reach the element, or undefined when it may. */
 function rejectionReason(tag: string, key: string, value: unknown): string | undefined {
   const rule = nameRule(key);
@@ -108,6 +126,8 @@ function rejectionReason(tag: string, key: string, value: unknown): string | und
       return !ANIMATION_ELEMENTS.has(tag.toLowerCase()) || isSafeUrl(value, key)
         ? undefined
         : "unsafe URL";
+    case "style":
+      return isStyleRecord(value) ? undefined : "style is not a record";
     default:
       return rule;
   }
