@@ -8,6 +8,7 @@ export type {
 } from "./schemaTypes";
 export { isSchemaComponent } from "./schemaTypes";
 export { elementAliases, resolveElementTag } from "./elementAliases";
+export { isVoidElement } from "./voidElements";
 export type { SchemaVisitor } from "./treeNavigation";
 export { findPathToId, nodeAtPath, walkSchema } from "./treeNavigation";
 export { getArrayByPath, getByPath, setByPath } from "./dottedPaths";

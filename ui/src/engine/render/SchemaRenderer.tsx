@@ -11,7 +11,12 @@ import {
   type V8Context,
 } from "../expression";
 import { pageDataEngine, type SaveFunction } from "../data";
-import { isSchemaComponent, resolveElementTag, type SchemaComponent } from "../model";
+import {
+  isSchemaComponent,
+  isVoidElement,
+  resolveElementTag,
+  type SchemaComponent,
+} from "../model";
 import { isDebugLoggingEnabled } from "../logging/logger";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
 import { createCallCounters } from "./callCounters";
@@ -47,20 +52,6 @@ const nextCall = createCallCounters<
   | "eventBound"
   | "childrenRendered"
 >();
-
-/** Elements that cannot hold children; a schema giving them some would break the page. */
-const VOID_ELEMENTS = new Set([
-  "area",
-  "br",
-  "col",
-  "hr",
-  "img",
-  "input",
-  "link",
-  "source",
-  "track",
-  "wbr",
-]);
 
 /** Text fields whose value the browser owns while the user types. */
 function isTextField(tag: string, props: Record<string, unknown>): boolean {
@@ -354,6 +345,6 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
     return <LiveElement tag={tag} props={fieldProps} value={value} />;
   }
   if (editable) elementProps.suppressContentEditableWarning = true;
-  if (VOID_ELEMENTS.has(tag)) return createElement(tag, elementProps);
+  if (isVoidElement(tag)) return createElement(tag, elementProps);
   return createElement(tag, elementProps, ...renderChildren(ownerProps, evalContext, dataOwnerId));
 }

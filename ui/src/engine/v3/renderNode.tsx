@@ -12,7 +12,12 @@ import {
   evaluateTemplate,
   type V3Context,
 } from "../expression";
-import { isSchemaComponent, resolveElementTag, type SchemaComponent } from "../model";
+import {
+  isSchemaComponent,
+  isVoidElement,
+  resolveElementTag,
+  type SchemaComponent,
+} from "../model";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
 import { logExpression, logRender } from "./debug";
 import { eventHandlers } from "./eventHandlers";
@@ -177,7 +182,7 @@ export function renderNode(
   const handlers = node.events
     ? eventHandlers(node.events, scope, store, node.id ?? meta.componentId)
     : {};
-  const children = renderChildren(node.children, scope, store, depth);
+  const children = isVoidElement(tag) ? [] : renderChildren(node.children, scope, store, depth);
 
   return createElement(
     tag,

@@ -1,0 +1,52 @@
+import { render } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { SchemaComponent } from "../model";
+import { renderSchema } from "../render";
+import { renderNode } from "../v3";
+
+// Each of these nodes would make React throw, which blanks the whole page.
+const malformed: SchemaComponent = {
+  element: "div",
+  children: [
+    { element: "p", props: { style: "color: red" }, children: ["styled by text"] },
+    { element: "p", props: { children: "from props" }, children: ["from the schema"] },
+    { element: "img", props: { alt: "with children" }, children: ["caption"] },
+    { element: "input", props: { children: "x", type: "checkbox" } },
+    { element: "span", children: ["still drawn"] },
+  ],
+};
+
+const renderers: [string, () => ReactNode][] = [
+  ["preview renderer", () => renderNode(malformed, { data: {} })],
+  [
+    "page render engine",
+    () =>
+      renderSchema({
+        schema: malformed,
+        pageId: "p",
+        vaultPath: "/v",
+        onUpdate: () => {},
+        onSave: () => {},
+      }),
+  ],
+];
+
+beforeEach(() => {
+  vi.spyOn(console, "log").mockImplementation(() => {});
+  vi.spyOn(console, "warn").mockImplementation(() => {});
+  return () => vi.restoreAllMocks();
+});
+
+describe.each(renderers)("the %s", (_name, draw) => {
+  it("drops what React refuses and draws the rest of the page", () => {
+    const { container } = render(<>{draw()}</>);
+    expect(container.textContent).toBe("styled by textfrom the schemastill drawn");
+    expect(container.querySelector("img")!.getAttribute("alt")).toBe("with children");
+    expect(container.querySelector("input")).not.toBeNull();
+    expect(console.warn).toHaveBeenCalledWith(
+      expect.stringContaining("["),
+      'Property "style" of <p> dropped (style is not a record)',
+    );
+  });
+});
