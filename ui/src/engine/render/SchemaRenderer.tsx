@@ -15,6 +15,7 @@ import {
   isSchemaComponent,
   isVoidElement,
   resolveElementTag,
+  type ConditionalClass,
   type SchemaComponent,
 } from "../model";
 import { isDebugLoggingEnabled } from "../logging/logger";
@@ -104,15 +105,18 @@ function resolveProps(
   return resolved;
 }
 
+// Page files are not validated: a class that is not text and a conditional
+// list that is not a list are ignored rather than thrown over.
 function resolveClass(schema: SchemaComponent, context: V8Context): string {
   const style = schema.style;
-  let className = style?.className ?? "";
+  let className = typeof style?.className === "string" ? style.className : "";
   if (isTemplate(className)) {
     const value = resolveTemplate(className, context);
     className = typeof value === "string" ? value : "";
   }
-  for (const entry of style?.conditional ?? []) {
-    if (isTruthy(evaluateExpression(entry.condition, context))) {
+  const conditional: unknown[] = Array.isArray(style?.conditional) ? style.conditional : [];
+  for (const entry of conditional as (ConditionalClass | null)[]) {
+    if (entry && isTruthy(evaluateExpression(entry.condition, context))) {
       className = mergeClassNames(className, entry.className);
     }
   }

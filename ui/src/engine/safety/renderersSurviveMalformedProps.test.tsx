@@ -5,7 +5,7 @@ import type { SchemaComponent } from "../model";
 import { renderSchema } from "../render";
 import { renderNode } from "../v3";
 
-// Each of these nodes would make React throw, which blanks the whole page.
+// Each of these nodes once made a renderer or React throw, which blanks the whole page.
 const malformed: SchemaComponent = {
   element: "div",
   children: [
@@ -13,7 +13,12 @@ const malformed: SchemaComponent = {
     { element: "p", props: { children: "from props" }, children: ["from the schema"] },
     { element: "img", props: { alt: "with children" }, children: ["caption"] },
     { element: "input", props: { children: "x", type: "checkbox" } },
-    { element: "span", children: ["still drawn"] },
+    {
+      element: "span",
+      style: { className: 5, conditional: { condition: "true" } } as never,
+      children: ["still "],
+    },
+    { element: "span", style: { conditional: [null] } as never, children: ["drawn"] },
   ],
 };
 
@@ -39,7 +44,7 @@ beforeEach(() => {
 });
 
 describe.each(renderers)("the %s", (_name, draw) => {
-  it("drops what React refuses and draws the rest of the page", () => {
+  it("drops what cannot be drawn and draws the rest of the page", () => {
     const { container } = render(<>{draw()}</>);
     expect(container.textContent).toBe("styled by textfrom the schemastill drawn");
     expect(container.querySelector("img")!.getAttribute("alt")).toBe("with children");
