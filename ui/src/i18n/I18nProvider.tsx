@@ -1,6 +1,6 @@
 // The outermost element of the interface: follows the locale setting, hands the
 // matching dictionary to every view, and keeps the document's `lang` in step.
-import { useCallback, useLayoutEffect, useMemo, type ReactNode } from "react";
+import { useLayoutEffect, useMemo, type ReactNode } from "react";
 import { selectLocale, selectSetLocale, useSettingsStore } from "../stores/settingsStore";
 import { I18nContext, type I18nContextValue } from "./i18nContext";
 import { dictionaryFor, supportedLocales } from "./translations";
@@ -11,17 +11,10 @@ function setDocumentLanguage(locale: string): void {
 
 export function I18nProvider({ children }: { children: ReactNode }) {
   const locale = useSettingsStore(selectLocale);
-  const storeSetLocale = useSettingsStore(selectSetLocale);
+  const setLocale = useSettingsStore(selectSetLocale);
 
+  // Runs for every change of the locale, whoever made it, before the paint.
   useLayoutEffect(() => setDocumentLanguage(locale), [locale]);
-
-  const setLocale = useCallback(
-    (next: string) => {
-      storeSetLocale(next);
-      setDocumentLanguage(next);
-    },
-    [storeSetLocale],
-  );
 
   const value = useMemo<I18nContextValue>(
     () => ({ locale, t: dictionaryFor(locale), setLocale, supportedLocales }),
