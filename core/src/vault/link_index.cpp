@@ -203,8 +203,10 @@ void removeFromLinkIndex(EngineContext& engine, const LogSink& sink, std::string
     auto& sources = backlinkSources(manifest.file(), index);
     const auto targets = targetsOf(backlinksFrom(index, pageId, sources));
     if (targets.empty() && !index.contains(pageId)) return true;
-    if (const auto* ownList = index.if_contains(pageId)) sources.forgetTarget(pageId, *ownList);
+    // edit() first writes what waits and throws if that fails: the sources
+    // change only after it, so they never run ahead of the document.
     auto& writable = manifest.edit()["linkIndex"].get_object();
+    if (const auto* ownList = writable.if_contains(pageId)) sources.forgetTarget(pageId, *ownList);
     removeKey(writable, pageId);
     dropBacklinks(writable, pageId, targets);
     sources.setTargets(pageId, {});

@@ -124,6 +124,23 @@ TEST_F(DeferredWritesTest, AnImmediateWriteCarriesWhatWaitsAndItsFailureKeepsIt)
   EXPECT_EQ(idsOf(manifest().at("folders")), std::vector{std::string(folder.at("id").as_string())});
 }
 
+TEST_F(DeferredWritesTest, AFailedRemovalFromTheLinkIndexLeavesItsBacklinksFindable) {
+  json::object linking = titleContent();
+  linking["children"].as_array().push_back(
+      {{"element", "link"}, {"id", "l1"}, {"data", {{"targetPageId", pageId}}}});
+  EXPECT_EQ(callDeferring("page.savePage", {{"pageId", otherId}, {"content", linking}}), true);
+
+  // The removal must first write the waiting index update, which fails.
+  files->failRenames(manifestPath);
+  callDeferring("page.removeFromLinkIndex", {{"pageId", pageId}});
+  files->clearFaults();
+
+  // The source drops its link: its backlink must go from the index too.
+  EXPECT_EQ(callDeferring("page.savePage", {{"pageId", otherId}, {"content", titleContent()}}),
+            true);
+  EXPECT_FALSE(callDeferring("page.loadLinkIndex", {}).as_object().contains(pageId));
+}
+
 TEST_F(DeferredWritesTest, AVersionChangedOnDiskMeanwhileIsMovedAsideNotLost) {
   moveToTrash();
   const std::string foreign = readText(manifestPath) + "\n";
