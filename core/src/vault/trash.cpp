@@ -104,6 +104,13 @@ std::optional<boost::json::value> restoredParent(const boost::json::object& mani
   return boost::json::value(*parentId);
 }
 
+/** Where the trash item `itemId` stands in the loaded manifest's trash, if it is there. */
+std::optional<std::size_t> trashPosition(const boost::json::object& manifest,
+                                         std::string_view itemId) {
+  const auto* trash = manifest.if_contains("trash");
+  return trash ? findById(trash->get_array(), itemId) : std::nullopt;
+}
+
 }  // namespace
 
 boost::json::array loadVaultTrash(EngineContext& engine, const LogSink& sink,
@@ -178,11 +185,9 @@ bool restoreFromTrash(EngineContext& engine, const LogSink& sink, std::string_vi
     ManifestSession manifest(engine, vaultPath, log);
     const auto* loaded = manifest.load();
     if (loaded == nullptr) return false;
-    const auto* existingTrash = loaded->if_contains("trash");
-    const auto position =
-        existingTrash ? findById(existingTrash->get_array(), itemId) : std::nullopt;
+    const auto position = trashPosition(*loaded, itemId);
     if (!position) return false;
-    const auto& item = existingTrash->get_array()[*position].get_object();
+    const auto& item = loaded->at("trash").get_array()[*position].get_object();
     const auto type = textAt(item, "type");
     const auto* original = item.if_contains("originalData");
     if ((type != "page" && type != "folder") || original == nullptr || !original->is_object()) {
@@ -211,11 +216,9 @@ bool permanentlyDeleteTrashItem(EngineContext& engine, const LogSink& sink,
     ManifestSession manifest(engine, vaultPath, log);
     const auto* loaded = manifest.load();
     if (loaded == nullptr) return false;
-    const auto* existingTrash = loaded->if_contains("trash");
-    const auto position =
-        existingTrash ? findById(existingTrash->get_array(), itemId) : std::nullopt;
+    const auto position = trashPosition(*loaded, itemId);
     if (!position) return false;
-    removePageFile(engine, log, vaultPath, existingTrash->get_array()[*position]);
+    removePageFile(engine, log, vaultPath, loaded->at("trash").get_array()[*position]);
     auto& trash = manifest.edit()["trash"].get_array();
     trash.erase(trash.begin() + static_cast<std::ptrdiff_t>(*position));
     return manifest.touchAndSave();
