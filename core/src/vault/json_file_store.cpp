@@ -133,17 +133,13 @@ void JsonFileStore::writePending(Entry& entry, const std::string& key) {
     std::optional<Write> write;
     // Operations wait only while the document is turned into text; the
     // write itself runs after the session lock is given back.
-    entry.mutex.lock();
-    try {
+    {
+      std::lock_guard session(entry.mutex);
       if (entry.document && entry.waiting()) {
         write =
             Write{key, json::stringify(*entry.document, 2), entry.currentVersion(), true, false};
       }
-    } catch (...) {
-      entry.mutex.unlock();
-      throw;
     }
-    entry.mutex.unlock();
     // A failure is logged and the changes stay in memory for the next try.
     if (write) writeVersion(entry, *write, backgroundLog_);
   } catch (const std::exception& error) {
