@@ -53,9 +53,4 @@ std::optional<std::string> pageFileProblem(const boost::json::value& pageFile) {
   return shapeProblem(pageFile, "page file", {{"page", Kind::record, true}});
 }
 
-const boost::json::object& checkedManifest(const boost::json::value& manifest) {
-  if (auto problem = manifestProblem(manifest)) throw ShapeError(*problem);
-  return manifest.get_object();
-}
-
 }  // namespace vantelo::core

@@ -26,7 +26,4 @@ std::optional<std::string> registryProblem(const boost::json::value& registry);
 /** A page file is a record with a `page` record. */
 std::optional<std::string> pageFileProblem(const boost::json::value& pageFile);
 
-/** The manifest record; throws ShapeError when manifestProblem finds one. */
-const boost::json::object& checkedManifest(const boost::json::value& manifest);
-
 }  // namespace vantelo::core
