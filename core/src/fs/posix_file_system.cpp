@@ -200,9 +200,10 @@ std::size_t removeAbandonedTemporaryFiles(FileSystem& fileSystem,
     const auto digits = name.substr(name.rfind(kTemporaryMarker) + kTemporaryMarker.size());
     pid_t writer = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+    // Checked before kill(): 0 or a negative number would probe a process group.
+    if (writer <= 0) continue;
     // A process that still runs may be writing it; a reused pid only delays the clean-up.
-    const bool running = writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM;
-    if (writer <= 0 || running) continue;
+    if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM) continue;
     fileSystem.remove(folder / entry.name);
     ++removed;
   }
