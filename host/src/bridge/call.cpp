@@ -1,6 +1,7 @@
 #include "call.hpp"
 
 #include <iostream>
+#include <utility>
 
 namespace vantelo::bridge {
 
@@ -31,7 +32,8 @@ void CallLog::line(std::string_view text) {
 
 std::vector<std::string> CallLog::take() {
   std::lock_guard lock(mutex_);
-  return std::move(lines_);
+  // exchange, not move: a moved-from vector need not be empty, and lines may be taken twice.
+  return std::exchange(lines_, {});
 }
 
 Reply Reply::success(boost::json::value result, std::vector<std::string> logs) {
