@@ -86,22 +86,25 @@ void openPicker(MainWindow& window, bridge::Call& call, std::unique_ptr<PendingD
   const bool directory = bridge::boolArg(call, "directory", false);
   const auto title =
       bridge::optionalTextArg(call, "title", directory ? "Open Folder" : "Open File");
+  // Arguments are read before the dialog exists: a bad one must not leak it.
+  const bool multiple = bridge::boolArg(call, "multiple", false);
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       title.c_str(), window.window(),
       directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
       nullptr);
-  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog),
-                                       bridge::boolArg(call, "multiple", false));
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), multiple);
   showChooser(dialog, std::move(pending));
 }
 
 void savePicker(MainWindow& window, bridge::Call& call, std::unique_ptr<PendingDialog> pending) {
   const auto title = bridge::optionalTextArg(call, "title", "Save File");
+  // Read before the dialog exists: a bad argument must not leak it.
+  const auto suggested = bridge::optionalTextArg(call, "defaultPath");
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       title.c_str(), window.window(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-  if (const auto suggested = bridge::optionalTextArg(call, "defaultPath"); !suggested.empty()) {
+  if (!suggested.empty()) {
     const std::filesystem::path path(suggested);
     if (path.is_absolute() && path.has_parent_path()) {
       gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
@@ -136,11 +139,13 @@ void messageBox(MainWindow& window, bridge::Call& call, std::string_view kind,
   const GtkButtonsType buttons = kind == "ask"       ? GTK_BUTTONS_YES_NO
                                  : kind == "confirm" ? GTK_BUTTONS_OK_CANCEL
                                                      : GTK_BUTTONS_OK;
-  GtkWidget* dialog =
-      gtk_message_dialog_new(window.window(), GTK_DIALOG_MODAL, messageType(call, kind), buttons,
-                             "%s", bridge::textArg(call, "message").c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog),
-                       bridge::optionalTextArg(call, "title", "Vantelo").c_str());
+  // Arguments are read before the dialog exists: a bad one must not leak it.
+  const auto message = bridge::textArg(call, "message");
+  const auto title = bridge::optionalTextArg(call, "title", "Vantelo");
+  const GtkMessageType type = messageType(call, kind);
+  GtkWidget* dialog = gtk_message_dialog_new(window.window(), GTK_DIALOG_MODAL, type, buttons, "%s",
+                                             message.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   auto* box = new MessageBox{std::move(pending), kind == "message"};
   g_signal_connect(dialog, "response", G_CALLBACK(onMessageResponse), box);
   gtk_widget_show(dialog);
