@@ -18,6 +18,16 @@ describe("invoke", () => {
     });
   });
 
+  it("leaves out fields that are undefined", async () => {
+    const sent: Record<string, unknown>[] = [];
+    setBridgeTransport(async ({ args }) => {
+      sent.push(args);
+      return { ok: null };
+    });
+    await invoke("dialog.save", { defaultPath: undefined, title: "t" });
+    expect(sent.map((args) => Object.keys(args))).toEqual([["title"]]);
+  });
+
   it.each([
     ["a refusal", { error: "fs.chmod not allowed", logs: [] }, "fs.chmod not allowed"],
     ["no reply at all", undefined, "The host sent no reply to greet"],

@@ -42,6 +42,12 @@ export function setBridgeTransport(next: BridgeTransport | null): void {
   transport = next;
 }
 
+// The host reads an absent field as "not given" and has no `undefined`, so
+// optional fields left undefined are not sent at all.
+function definedFields(args: Record<string, unknown>): Record<string, unknown> {
+  return Object.fromEntries(Object.entries(args).filter(([, value]) => value !== undefined));
+}
+
 function echoLogs(logs: string[] | undefined): void {
   for (const line of logs ?? []) {
     if (/error|failed/i.test(line)) console.error(line);
@@ -55,7 +61,7 @@ export async function invoke<T = unknown>(
 ): Promise<T> {
   const send = transport ?? webkitTransport();
   if (!send) throw new Error(`The host bridge is not available (command ${cmd})`);
-  const reply = await send({ window: WINDOW_LABEL, cmd, args });
+  const reply = await send({ window: WINDOW_LABEL, cmd, args: definedFields(args) });
   // Guards the destructuring below: a transport that resolves with nothing
   // must surface as a rejection naming the command, not as a TypeError.
   if (typeof reply !== "object" || reply === null) {

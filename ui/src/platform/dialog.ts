@@ -25,31 +25,26 @@ export interface MessageOptions {
   kind?: MessageKind;
 }
 
-// Optional fields are dropped rather than sent as `undefined`.
-function defined(record: Record<string, unknown>): Record<string, unknown> {
-  return Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined));
-}
-
 /** The picked path (a list when `multiple`), or null when the user cancels. */
 export function open(options: OpenDialogOptions): Promise<string | string[] | null> {
-  return invoke<string | string[] | null>("dialog.open", defined({ ...options }));
+  return invoke<string | string[] | null>("dialog.open", { ...options });
 }
 
 /** The chosen file path, or null when the user cancels. */
 export function save(options: SaveDialogOptions = {}): Promise<string | null> {
-  return invoke<string | null>("dialog.save", defined({ ...options }));
+  return invoke<string | null>("dialog.save", { ...options });
 }
 
 /** Yes/No question; true for yes. */
 export function ask(message: string, options: MessageOptions = {}): Promise<boolean> {
-  return invoke<boolean>("dialog.ask", defined({ message, ...options }));
+  return invoke<boolean>("dialog.ask", { message, ...options });
 }
 
 /** Ok/Cancel question; true for ok. */
 export function confirm(message: string, options: MessageOptions = {}): Promise<boolean> {
-  return invoke<boolean>("dialog.confirm", defined({ message, ...options }));
+  return invoke<boolean>("dialog.confirm", { message, ...options });
 }
 
 export async function message(text: string, options: MessageOptions = {}): Promise<void> {
-  await invoke("dialog.message", defined({ message: text, ...options }));
+  await invoke("dialog.message", { message: text, ...options });
 }

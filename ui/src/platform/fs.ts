@@ -13,14 +13,8 @@ export interface DirEntry {
   isSymlink: boolean;
 }
 
-// The base directory is left out of the message entirely when not given, so
-// the host never sees an `undefined` field.
-function withBase(args: Record<string, unknown>, baseDir: BaseDirectory | undefined) {
-  return baseDir === undefined ? args : { ...args, baseDir };
-}
-
 export function exists(path: string, baseDir?: BaseDirectory): Promise<boolean> {
-  return invoke<boolean>("fs.exists", withBase({ path }, baseDir));
+  return invoke<boolean>("fs.exists", { path, baseDir });
 }
 
 export async function mkdir(path: string, options: { recursive: boolean }): Promise<void> {
@@ -37,7 +31,7 @@ export async function readFile(path: string): Promise<Uint8Array> {
 }
 
 export function readTextFile(path: string, baseDir?: BaseDirectory): Promise<string> {
-  return invoke<string>("fs.readTextFile", withBase({ path }, baseDir));
+  return invoke<string>("fs.readTextFile", { path, baseDir });
 }
 
 /** The file's text split into lines, without their line terminators. */
@@ -50,7 +44,7 @@ export async function writeTextFile(
   contents: string,
   baseDir?: BaseDirectory,
 ): Promise<void> {
-  await invoke("fs.writeTextFile", withBase({ path, contents }, baseDir));
+  await invoke("fs.writeTextFile", { path, contents, baseDir });
 }
 
 export async function remove(path: string, options: { recursive: boolean }): Promise<void> {

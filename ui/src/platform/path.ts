@@ -21,7 +21,7 @@ export function resolve(...parts: string[]): Promise<string> {
 
 /** The last component of `path`, with `ext` cut off its end when given. */
 export function basename(path: string, ext?: string): Promise<string> {
-  return invoke<string>("path.basename", ext === undefined ? { path } : { path, ext });
+  return invoke<string>("path.basename", { path, ext });
 }
 
 export function dirname(path: string): Promise<string> {

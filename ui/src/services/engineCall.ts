@@ -6,11 +6,6 @@
 import type { Logger } from "../engine/logging/logger";
 import { invoke } from "../platform/bridge";
 
-/** Fields left undefined are not sent: the engine reads absence, not `undefined`. */
-function defined(args: Record<string, unknown>): Record<string, unknown> {
-  return Object.fromEntries(Object.entries(args).filter(([, value]) => value !== undefined));
-}
-
 export type EngineCall = <T>(
   operation: string,
   failureMessage: string,
@@ -22,7 +17,7 @@ export type EngineCall = <T>(
 export function engineCaller(log: Logger, group: string): EngineCall {
   return async (operation, failureMessage, args, neutral) => {
     try {
-      return await invoke(`${group}.${operation}`, defined(args));
+      return await invoke(`${group}.${operation}`, args);
     } catch (error) {
       log.error(failureMessage, error);
       return neutral();
