@@ -2,7 +2,7 @@
 // into a `SchemaAction` for the host's store; the renderer never changes
 // state itself.
 import type { SyntheticEvent } from "react";
-import { parseEventStatement, type V3Context } from "../expression";
+import { newId, parseEventStatement, type V3Context } from "../expression";
 import { reactEventProp } from "../render/reactEventProp";
 import { logEvent } from "./debug";
 import { log } from "./log";
@@ -40,7 +40,7 @@ export function eventHandlers(
       logEvent(eventName, statement, ownerId);
       const context: V3Context = {
         ...scope,
-        data: { ...scope.data, event: eventRecord(event), $newId: crypto.randomUUID() },
+        data: { ...scope.data, event: eventRecord(event), $newId: newId() },
       };
       const action = parseEventStatement(statement, context, ownerId);
       if (action) dispatch(action);

@@ -127,6 +127,23 @@ describe("loops and owners", () => {
       "data.a.b = 1",
     );
   });
+
+  it("makes $newId where the page is no secure context and the platform has no randomUUID", () => {
+    Object.defineProperty(crypto, "randomUUID", { value: undefined, configurable: true });
+    try {
+      const dispatch = vi.fn();
+      draw(
+        { element: "button", id: "add", events: { click: "data.items.push($newId)" } },
+        { dispatch },
+      );
+      fireEvent.click(screen.getByRole("button"));
+      expect(dispatch).toHaveBeenCalledExactlyOnceWith(
+        expect.objectContaining({ item: expect.stringMatching(/^[0-9a-f-]{36}$/) }),
+      );
+    } finally {
+      Reflect.deleteProperty(crypto, "randomUUID");
+    }
+  });
 });
 
 describe("data", () => {
