@@ -56,6 +56,10 @@ export function init(vaultPath: string): void {
   let deletedPages = 0;
   for (const [pageId, entry] of cache) {
     if (entry.vaultPath !== vaultPath) {
+      // A change still waiting for its quiet interval would find no tree to
+      // save once the entry is gone: it is written now instead of lost.
+      const pending = pendingWrites.get(pageId);
+      if (pending) flushPage(pageId, pending);
       cache.delete(pageId);
       deletedPages++;
     }

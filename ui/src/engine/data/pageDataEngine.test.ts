@@ -240,6 +240,25 @@ describe("vaults", () => {
     expect(pageDataEngine.readPage(mine, VAULT)).not.toBeNull();
     expect(pageDataEngine.readPage(theirs, OTHER_VAULT)).toBeNull();
   });
+
+  it("init writes a dropped page's change that was still waiting for its quiet interval", () => {
+    const pageId = newPageId();
+    const save = vi.fn();
+    pageDataEngine.setPage(pageId, OTHER_VAULT, textBlockPage());
+    pageDataEngine.handleEvent(
+      pageId,
+      OTHER_VAULT,
+      "data.content = event.target.innerText",
+      typed("last words"),
+      save,
+      "text-1",
+    );
+    pageDataEngine.init(VAULT);
+    expect(save).toHaveBeenCalledOnce();
+    expect(blockData(save.mock.calls[0][0] as SchemaComponent)).toEqual({ content: "last words" });
+    vi.advanceTimersByTime(1000);
+    expect(save).toHaveBeenCalledOnce();
+  });
 });
 
 describe("statements", () => {
