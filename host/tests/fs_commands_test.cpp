@@ -51,6 +51,27 @@ TEST(FsCommands, WriteReadListRenameAndRemoveRoundTrip) {
   EXPECT_FALSE(stdfs::exists(vault));
 }
 
+TEST(FsCommands, RemovingOrRenamingASymlinkActsOnTheLinkNotItsTarget) {
+  BridgeFixture bridge;
+  const auto target = bridge.home() / "Documents" / "kept";
+  stdfs::create_directories(target);
+  writeFile(target / "note.txt", "keep me");
+  stdfs::create_directory_symlink(target, bridge.home() / "link");
+  stdfs::create_symlink(target / "note.txt", bridge.home() / "note-link");
+
+  EXPECT_TRUE(bridge
+                  .invoke("fs.rename", {{"from", (bridge.home() / "note-link").native()},
+                                        {"to", (bridge.home() / "renamed-link").native()}})
+                  .ok);
+  EXPECT_TRUE(stdfs::is_symlink(bridge.home() / "renamed-link"));
+  EXPECT_TRUE(
+      bridge.invoke("fs.remove", {{"path", (bridge.home() / "link").native()}, {"recursive", true}})
+          .ok);
+  EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(bridge.home() / "link")));
+  EXPECT_EQ(readFile(target / "note.txt"), "keep me");
+  EXPECT_EQ(readFile(bridge.home() / "renamed-link"), "keep me");
+}
+
 TEST(FsCommands, AppDataBaseDirectoryTakesRelativePaths) {
   BridgeFixture bridge;
   const boost::json::object write{

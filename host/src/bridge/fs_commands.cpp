@@ -22,6 +22,12 @@ stdfs::path scopedPath(const HostContext& context, const Call& call, std::string
   return context.scope->check(requestedPath(context, call, key).native());
 }
 
+// For operations on the directory entry itself (remove, rename): a symlink
+// named by the path is the thing acted on, not its target.
+stdfs::path scopedEntry(const HostContext& context, const Call& call, std::string_view key) {
+  return context.scope->checkEntry(requestedPath(context, call, key).native());
+}
+
 // Calls on one spelled path keep their order; the lexical form is enough as
 // a key because it is computed before any disk access.
 std::function<std::vector<std::string>(const Call&)> orderedBy(Context context,
@@ -105,7 +111,7 @@ boost::json::value writeText(const HostContext& context, Call& call) {
 // A scope root itself is never removed: one wrong path in the interface
 // would otherwise erase the whole home or documents folder.
 boost::json::value removePath(const HostContext& context, Call& call) {
-  const auto path = scopedPath(context, call, "path");
+  const auto path = scopedEntry(context, call, "path");
   if (context.scope->isRoot(path)) {
     throw CommandError("Refusing to remove " + path.native() + ": it is a root of the scope");
   }
@@ -118,8 +124,8 @@ boost::json::value removePath(const HostContext& context, Call& call) {
 }
 
 boost::json::value renamePath(const HostContext& context, Call& call) {
-  const auto from = scopedPath(context, call, "from");
-  const auto to = scopedPath(context, call, "to");
+  const auto from = scopedEntry(context, call, "from");
+  const auto to = scopedEntry(context, call, "to");
   if (context.scope->isRoot(from)) {
     throw CommandError("Refusing to move " + from.native() + ": it is a root of the scope");
   }

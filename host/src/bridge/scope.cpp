@@ -102,6 +102,18 @@ fs::path Scope::check(std::string_view path) const {
   refuse("Path is outside the allowed scope", path);
 }
 
+fs::path Scope::checkEntry(std::string_view path) const {
+  // Validates the text and keeps links whose target lies outside refused.
+  auto resolved = check(path);
+  const fs::path spelled(path);
+  const auto name = spelled.filename();
+  if (name.empty() || name == "." || name == ".." || !spelled.has_parent_path()) return resolved;
+  for (const auto& component : spelled) {
+    if (component == "..") return resolved;
+  }
+  return check(spelled.parent_path().native()) / name;
+}
+
 bool Scope::isRoot(const fs::path& canonical) const {
   std::shared_lock lock(mutex_);
   return std::find(roots_.begin(), roots_.end(), canonical) != roots_.end();

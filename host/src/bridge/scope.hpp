@@ -33,6 +33,13 @@ class Scope {
   void allow(std::string_view path);
   /** The canonical form of `path`; throws ScopeError when it lies outside every root. */
   std::filesystem::path check(std::string_view path) const;
+  /**
+   * Like `check`, but a symlink at the end of the path stays the link itself
+   * (its folder is canonicalised, its name kept): removing or renaming a link
+   * must act on the link, never on what it points to. Paths with `..` keep the
+   * fully resolved form, which is what the system would act on.
+   */
+  std::filesystem::path checkEntry(std::string_view path) const;
   bool isRoot(const std::filesystem::path& canonical) const;
   std::vector<std::filesystem::path> roots() const;
 
