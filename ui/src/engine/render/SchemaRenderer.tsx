@@ -270,10 +270,9 @@ function renderChildren(
 
 export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
   const { schema, pageId, context } = props;
-  const events = schema.events ?? {};
-  const eventNames = Object.keys(events);
   const call = nextCall("schemaRenderer");
-  if (isDebugLoggingEnabled())
+  if (isDebugLoggingEnabled()) {
+    const eventNames = Object.keys(schema.events ?? {});
     log.debug(`SchemaRenderer() #${call}`, {
       pageId,
       element: schema.element,
@@ -283,6 +282,7 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
       eventNames,
       id: schema.id,
     });
+  }
 
   giveDataToEventNode(schema);
 
