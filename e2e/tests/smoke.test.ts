@@ -15,6 +15,8 @@ describe("start-up", () => {
     expect(await root.$("*").isExisting()).toBe(true);
     const size = await browser.execute("return [window.innerWidth, window.innerHeight]");
     expect(size).toEqual([680, 440]);
+    // Served from the executable only, the page is a secure context.
+    expect(await browser.execute("return window.isSecureContext")).toBe(true);
   });
 
   it("answers an unknown asset path with index.html", async () => {

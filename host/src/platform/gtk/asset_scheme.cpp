@@ -64,8 +64,14 @@ void onRequest(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void registerAssetScheme(WebKitWebContext* context, const assets::AssetTable& assets) {
-  webkit_web_context_register_uri_scheme(context, std::string(kScheme).c_str(), onRequest,
+  const std::string scheme(kScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), onRequest,
                                          const_cast<assets::AssetTable*>(&assets), nullptr);
+  // The interface is served only from the executable, so its origin is as
+  // trustworthy as a local file: a secure context gives it the clipboard and
+  // crypto.randomUUID, which insecure origins lack.
+  webkit_security_manager_register_uri_scheme_as_secure(
+      webkit_web_context_get_security_manager(context), scheme.c_str());
 }
 
 }  // namespace vantelo::platform
