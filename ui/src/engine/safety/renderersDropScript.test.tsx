@@ -1,9 +1,7 @@
 import { render } from "@testing-library/react";
-import type { ReactNode } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { SchemaComponent } from "../model";
-import { renderSchema } from "../render";
-import { renderNode } from "../v3";
+import { bothRenderers } from "./testing/bothRenderers";
 
 const hostile: SchemaComponent = {
   element: "div",
@@ -31,20 +29,7 @@ const hostile: SchemaComponent = {
   ],
 };
 
-const renderers: [string, () => ReactNode][] = [
-  ["preview renderer", () => renderNode(hostile, { data: {} })],
-  [
-    "page render engine",
-    () =>
-      renderSchema({
-        schema: hostile,
-        pageId: "p",
-        vaultPath: "/v",
-        onUpdate: () => {},
-        onSave: () => {},
-      }),
-  ],
-];
+const renderers = bothRenderers(hostile);
 
 beforeEach(() => {
   vi.spyOn(console, "log").mockImplementation(() => {});

@@ -1,9 +1,7 @@
 import { render } from "@testing-library/react";
-import type { ReactNode } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { SchemaComponent } from "../model";
-import { renderSchema } from "../render";
-import { renderNode } from "../v3";
+import { bothRenderers } from "./testing/bothRenderers";
 
 // Each of these nodes once made a renderer or React throw, which blanks the whole page.
 const malformed: SchemaComponent = {
@@ -22,20 +20,7 @@ const malformed: SchemaComponent = {
   ],
 };
 
-const renderers: [string, () => ReactNode][] = [
-  ["preview renderer", () => renderNode(malformed, { data: {} })],
-  [
-    "page render engine",
-    () =>
-      renderSchema({
-        schema: malformed,
-        pageId: "p",
-        vaultPath: "/v",
-        onUpdate: () => {},
-        onSave: () => {},
-      }),
-  ],
-];
+const renderers = bothRenderers(malformed);
 
 beforeEach(() => {
   vi.spyOn(console, "log").mockImplementation(() => {});
