@@ -2,18 +2,9 @@
 // loads both builds into one blank page and prints them side by side.
 import { readFile } from "node:fs/promises";
 import { chromium } from "playwright-core";
+import { CHROMIUM, CHROMIUM_ARGS } from "./chromium.mjs";
 import { formatReport } from "./report.mjs";
 
-const CHROMIUM = process.env.CHROMIUM_BIN ?? "/usr/bin/chromium";
-const CHROMIUM_ARGS = [
-  "--headless",
-  "--no-sandbox",
-  "--disable-gpu",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-  "--no-first-run",
-];
 
 const browser = await chromium.launch({
   executablePath: CHROMIUM,

@@ -19,11 +19,11 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
+import { CHROMIUM, CHROMIUM_ARGS } from "./chromium.mjs";
 
 const repoRoot = path.resolve(import.meta.dirname, "../..");
 const uiDir = path.join(repoRoot, "ui");
 const pageDir = path.join(import.meta.dirname, "runtime-styles-page");
-const CHROMIUM = "/usr/bin/chromium";
 const TIMEOUT_MS = 120_000;
 
 async function buildPage(outDir) {
@@ -78,17 +78,7 @@ function runProcess(command, args) {
 }
 
 async function measureInChromium(url) {
-  const dom = await runProcess(CHROMIUM, [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    "--no-first-run",
-    "--dump-dom",
-    url,
-  ]);
+  const dom = await runProcess(CHROMIUM, [...CHROMIUM_ARGS, "--dump-dom", url]);
   const text = /<pre id="result">([^<]*)<\/pre>/.exec(dom)?.[1];
   if (text === undefined) throw new Error("Chromium returned no result element");
   const json = text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
