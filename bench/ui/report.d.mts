@@ -5,6 +5,7 @@ export interface BenchResults {
   elements: number;
   drawColdMs: number;
   drawMedianMs: number;
+  /** Of the median draw: React's render and commit, then the layout it causes. */
   drawRenderMs: number;
   drawLayoutMs: number;
   handleEventMedianMs: [name: string, ms: number][];

@@ -9,25 +9,12 @@ import { evaluateExpression, type V8Context } from "../../../ui/src/engine/expre
 import type { SchemaComponent } from "../../../ui/src/engine/model";
 import { renderSchema } from "../../../ui/src/engine/render";
 import { initSandbox } from "../../../ui/src/engine/sandbox";
+import type { BenchResults } from "../report.mjs";
 import { buildPage } from "./pageFixture";
 
 const VARIANT: string = import.meta.env.VITE_BENCH_EVALUATOR ?? "sandbox";
 const VAULT = "/bench/vault";
 const BLOCKS = 1000;
-
-export interface BenchResults {
-  variant: string;
-  userAgent: string;
-  blocks: number;
-  elements: number;
-  drawColdMs: number;
-  drawMedianMs: number;
-  /** Of the median draw: React's render and commit, then the layout it causes. */
-  drawRenderMs: number;
-  drawLayoutMs: number;
-  handleEventMedianMs: [name: string, ms: number][];
-  evaluateMedianUs: [expression: string, us: number][];
-}
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
