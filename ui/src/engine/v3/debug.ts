@@ -9,6 +9,10 @@ export function setSchemaDebugEnabled(enabled: boolean): void {
   debugEnabled = enabled;
 }
 
+export function isSchemaDebugEnabled(): boolean {
+  return debugEnabled;
+}
+
 /** A short, readable form of a value for one debug line. */
 export function formatDebugValue(value: unknown): string {
   if (value === undefined) return "undefined";

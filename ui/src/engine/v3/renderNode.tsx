@@ -19,7 +19,7 @@ import {
   type SchemaComponent,
 } from "../model";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
-import { logExpression, logRender } from "./debug";
+import { isSchemaDebugEnabled, logExpression, logRender } from "./debug";
 import { eventHandlers } from "./eventHandlers";
 import { MAX_LOOP_ITEMS, MAX_RENDER_DEPTH } from "./limits";
 import { log } from "./log";
@@ -175,7 +175,9 @@ export function renderNode(
   const tag = resolveTag(element, scope);
   if (!isElementAllowed(tag, log)) return null;
 
-  const { key, className, ...props } = resolveRecord(node.props, scope, "prop.");
+  // Labels for the debug log are built only while someone reads it.
+  const propLabelPrefix = isSchemaDebugEnabled() ? "prop." : undefined;
+  const { key, className, ...props } = resolveRecord(node.props, scope, propLabelPrefix);
   const classText = joinClasses(className, composeStyleClass(node.style, scope));
   const inlineStyle = resolveRecord(node.style?.inline, scope);
   const style = { ...(classText ? compileClassNames(classText) : {}), ...inlineStyle };
