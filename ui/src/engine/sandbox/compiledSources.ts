@@ -42,6 +42,12 @@ export class CompiledSources {
     return entry;
   }
 
+  /** Forgets a compile error that said nothing about the source (it ran out of time). */
+  forgetError(key: string): void {
+    const entry = this.entries.get(key);
+    if (entry !== undefined && "error" in entry) this.entries.delete(key);
+  }
+
   private dropOldest(store: SlotStore): void {
     const [oldestKey, oldest] = this.entries.entries().next().value as [string, Compiled];
     this.entries.delete(oldestKey);

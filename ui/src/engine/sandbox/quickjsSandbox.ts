@@ -163,7 +163,12 @@ function run(
         compile: (slot) => compileInto(box, slot, parameterNames, body),
         release: (slot) => callHelper(box, box.release, [slot]),
       });
-    if ("error" in compiled) return { ok: false, error: compiled.error };
+    if ("error" in compiled) {
+      // A compile cut short by the deadline (a stalled machine) must not mark
+      // the source as broken for good: the next run compiles it again.
+      if (performance.now() > deadline) box.sources.forgetError(key);
+      return { ok: false, error: compiled.error };
+    }
     const helper = mode === "evaluate" ? box.evaluate : box.execute;
     answer = callHelper(box, helper, [`${compiled.slot}\n${encodedArguments}`]);
     drainPendingJobs(box);
