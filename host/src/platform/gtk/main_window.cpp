@@ -44,13 +44,19 @@ void MainWindow::requestClose() {
   if (closing_) return;
   closing_ = true;
   runInPage(kCloseRequestedScript);
-  g_timeout_add(
+  closeTimer_ = g_timeout_add(
       kCloseGraceMs,
       [](gpointer self) -> gboolean {
-        static_cast<MainWindow*>(self)->confirmClose();
+        auto* window = static_cast<MainWindow*>(self);
+        window->closeTimer_ = 0;
+        window->confirmClose();
         return G_SOURCE_REMOVE;
       },
       this);
+}
+
+MainWindow::~MainWindow() {
+  if (closeTimer_ != 0) g_source_remove(closeTimer_);
 }
 
 void MainWindow::confirmClose() {

@@ -20,6 +20,7 @@ namespace vantelo::platform {
 class MainWindow {
  public:
   MainWindow(const app::WindowConfig& config, WebKitWebView* view);
+  ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -43,6 +44,8 @@ class MainWindow {
   WebKitWebView* view_;
   bool closing_ = false;
   bool quitting_ = false;
+  /** The grace timer of the close handshake; it points at this window, so it ends with it. */
+  guint closeTimer_ = 0;
 };
 
 struct WindowSetup {
