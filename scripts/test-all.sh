@@ -9,7 +9,7 @@ step() { printf '\n==== %s ====\n' "$*"; }
 
 step "format and lint"
 git ls-files '*.cpp' '*.hpp' '*.h' | xargs --no-run-if-empty clang-format --dry-run --Werror
-(cd ui && npx tsc -b && npx eslint . && npx prettier --check . >/dev/null)
+(cd ui && npx tsc -b && npx eslint . && npx prettier --check . ../e2e ../bench/ui >/dev/null)
 
 step "build"
 scripts/build.sh build

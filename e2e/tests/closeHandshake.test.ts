@@ -24,25 +24,11 @@ it("a close request reaches the page, its pending write lands, and the applicati
       });
     });
   `);
-  // Notes on disk that the interface itself confirmed the close (rather than
-  // the host giving up after its grace period).
-  await app.browser.execute(`
-    const handler = window.webkit.messageHandlers.vantelo;
-    const post = handler.postMessage.bind(handler);
-    handler.postMessage = (message) => {
-      if (message.cmd === "window.confirmClose") {
-        post({
-          window: "main",
-          cmd: "fs.writeTextFile",
-          args: { path: "confirmed.txt", contents: "confirmed", baseDir: "appData" },
-        });
-      }
-      return post(message);
-    };
-  `);
   await app.postInPage("window.close");
 
   expect(await app.waitForExit(launched), app.output).toBe(true);
-  expect(await readFile(join(app.appDataDir, "confirmed.txt"), "utf8")).toBe("confirmed");
+  // The interface itself confirmed, rather than the host giving up after its
+  // grace period.
+  expect(app.output).toContain("[window] Closing: the interface confirmed");
   expect(await readFile(join(app.appDataDir, "last-words.txt"), "utf8")).toBe("saved on close");
 });

@@ -79,18 +79,25 @@ describe("window", () => {
     `);
     // The page must also have been laid out at the new size before the next
     // click, or the driver aims at where the bar used to be.
-    const maximized = (expected: boolean) =>
-      app.browser.waitUntil(
-        async () =>
-          (await app.invoke("window.isMaximized")) === expected &&
-          (await innerSize())[0] > 680 === expected,
-        { timeout: 5_000, timeoutMsg: `isMaximized never became ${expected}` },
-      );
+    const isMaximized = async (expected: boolean) =>
+      (await app.invoke("window.isMaximized")) === expected &&
+      (await innerSize())[0] > 680 === expected;
+    // The first press of a double click starts a window move; on a loaded
+    // machine the window manager's move grab can swallow the second press,
+    // which a person would simply repeat. So may the test, a few times.
+    const doubleClickUntilMaximized = async (expected: boolean) => {
+      for (let attempt = 0; attempt < 3; attempt++) {
+        await app.browser.$("#e2e-drag-bar").doubleClick();
+        const reached = await app.browser
+          .waitUntil(() => isMaximized(expected), { timeout: 3_000 })
+          .catch(() => false);
+        if (reached) return;
+      }
+      throw new Error(`isMaximized never became ${expected}`);
+    };
     try {
-      await app.browser.$("#e2e-drag-bar").doubleClick();
-      await maximized(true);
-      await app.browser.$("#e2e-drag-bar").doubleClick();
-      await maximized(false);
+      await doubleClickUntilMaximized(true);
+      await doubleClickUntilMaximized(false);
     } finally {
       await app.invoke("window.unmaximize");
       await app.browser.execute(`document.getElementById("e2e-drag-bar")?.remove()`);

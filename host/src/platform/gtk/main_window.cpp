@@ -2,6 +2,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <cstdio>
+
 namespace vantelo::platform {
 
 namespace {
@@ -49,7 +51,7 @@ void MainWindow::requestClose() {
       [](gpointer self) -> gboolean {
         auto* window = static_cast<MainWindow*>(self);
         window->closeTimer_ = 0;
-        window->confirmClose();
+        window->quit("the interface did not confirm in time, closing anyway");
         return G_SOURCE_REMOVE;
       },
       this);
@@ -59,9 +61,12 @@ MainWindow::~MainWindow() {
   if (closeTimer_ != 0) g_source_remove(closeTimer_);
 }
 
-void MainWindow::confirmClose() {
+void MainWindow::confirmClose() { quit("the interface confirmed"); }
+
+void MainWindow::quit(const char* reason) {
   if (quitting_) return;
   quitting_ = true;
+  std::fprintf(stderr, "[window] Closing: %s\n", reason);
   gtk_widget_destroy(GTK_WIDGET(window_));
 }
 

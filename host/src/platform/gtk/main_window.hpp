@@ -39,6 +39,8 @@ class MainWindow {
  private:
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+  /** Ends the window (and so the main loop); says on stderr who ended the handshake. */
+  void quit(const char* reason);
 
   GtkWindow* window_;
   WebKitWebView* view_;
