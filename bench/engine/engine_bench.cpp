@@ -61,8 +61,27 @@ std::unique_ptr<core::EngineCommands> makeEngine() {
   return std::make_unique<core::EngineCommands>(config, fs::makePosixFileSystem());
 }
 
+void check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "benchmark precondition failed: %s\n", what);
+    std::exit(1);
+  }
+}
+
 boost::json::object vaultArgs(const GeneratedVault& vault) {
   return {{"vaultPath", vault.path.string()}};
+}
+
+/** What the interface calls first: reads, checks and keeps the manifest, registers the vault. */
+void openVault(core::EngineCommands& engine, const GeneratedVault& vault) {
+  check(engine.run("vault.openVault", vaultArgs(vault), kQuiet).is_object(), "openVault succeeds");
+}
+
+/** An application engine on which the interface has opened the vault. */
+std::unique_ptr<core::EngineCommands> openedEngine(const GeneratedVault& vault) {
+  auto engine = makeEngine();
+  openVault(*engine, vault);
+  return engine;
 }
 
 std::size_t loadAll(core::EngineCommands& engine, const GeneratedVault& vault) {
@@ -119,13 +138,6 @@ void timeEach(benchmark::State& state, const std::string& operation, std::size_t
   if (goalMs > 0) row.goalMs = goalMs;
 }
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "benchmark precondition failed: %s\n", what);
-    std::exit(1);
-  }
-}
-
 // ---- the benchmarks ----
 
 void registerFor(std::size_t pages) {
@@ -135,6 +147,17 @@ void registerFor(std::size_t pages) {
   const double changeGoal = large ? 20 : 5;
   const int slowRuns = large ? 5 : 20;
 
+  // The first read of the manifest is paid once per vault, by whichever call
+  // comes first; in the application that is openVault.
+  benchmark::RegisterBenchmark(("OpenVault/cold/engine" + size).c_str(),
+                               [=](benchmark::State& state) {
+                                 const auto& vault = vaults().at(pages).engine;
+                                 timeEach(state, "openVault, first time (parses manifest)", pages,
+                                          true, -1,
+                                          [&](std::size_t) { return openedEngine(vault); });
+                               })
+      ->Iterations(slowRuns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("LoadPagesFoldersTrash/cold/engine" + size).c_str(),
                                [=](benchmark::State& state) {
                                  const auto& vault = vaults().at(pages).engine;
@@ -160,10 +183,10 @@ void registerFor(std::size_t pages) {
   benchmark::RegisterBenchmark(("LoadPagesFoldersTrash/again/engine" + size).c_str(),
                                [=](benchmark::State& state) {
                                  const auto& vault = vaults().at(pages).engine;
-                                 auto engine = makeEngine();
-                                 loadAll(*engine, vault);
-                                 timeEach(state, "load pages+folders+trash, again", pages, true,
-                                          loadGoal, [&](std::size_t) { loadAll(*engine, vault); });
+                                 auto engine = openedEngine(vault);
+                                 timeEach(state, "load pages+folders+trash, vault open", pages,
+                                          true, loadGoal,
+                                          [&](std::size_t) { loadAll(*engine, vault); });
                                })
       ->Iterations(slowRuns * 4)
       ->Unit(benchmark::kMillisecond);
@@ -173,8 +196,7 @@ void registerFor(std::size_t pages) {
       ("SavePage/links-changed/engine" + size).c_str(),
       [=](benchmark::State& state) {
         auto& pair = vaults().at(pages);
-        auto engine = makeEngine();
-        loadAll(*engine, pair.engine);
+        auto engine = openedEngine(pair.engine);
         timeEach(state, "savePage, links changed", pages, true, changeGoal, [&](std::size_t i) {
           const std::size_t page = i % kPageFiles;
           const int variant = 1 - pair.variants[page];
@@ -208,8 +230,7 @@ void registerFor(std::size_t pages) {
       ("SavePage/links-same/engine" + size).c_str(),
       [=](benchmark::State& state) {
         auto& pair = vaults().at(pages);
-        auto engine = makeEngine();
-        loadAll(*engine, pair.engine);
+        auto engine = openedEngine(pair.engine);
         timeEach(state, "savePage, links unchanged", pages, true, changeGoal, [&](std::size_t i) {
           const std::size_t page = i % kPageFiles;
           const auto saved =
@@ -228,8 +249,7 @@ void registerFor(std::size_t pages) {
       ("MovePageToTrash/engine" + size).c_str(),
       [=](benchmark::State& state) {
         auto& pair = vaults().at(pages);
-        auto engine = makeEngine();
-        loadAll(*engine, pair.engine);
+        auto engine = openedEngine(pair.engine);
         timeEach(state, "movePageToTrash", pages, true, changeGoal, [&](std::size_t) {
           const auto pageId = pair.engine.pageId(pages - 1 - pair.nextTrashed++);
           const auto item =
@@ -246,8 +266,7 @@ void registerFor(std::size_t pages) {
       ("MovePageToTrash/flushed/engine" + size).c_str(),
       [=](benchmark::State& state) {
         auto& pair = vaults().at(pages);
-        auto engine = makeEngine();
-        loadAll(*engine, pair.engine);
+        auto engine = openedEngine(pair.engine);
         timeEach(state, "movePageToTrash, then flush()", pages, true, -1, [&](std::size_t) {
           const auto pageId = pair.engine.pageId(pages - 1 - pair.nextTrashed++);
           const auto item =
@@ -274,7 +293,7 @@ void registerFor(std::size_t pages) {
 void printEngineMemory(std::size_t pages) {
   const auto& vault = vaults().at(pages).engine;
   const std::size_t before = residentBytes();
-  auto engine = makeEngine();
+  auto engine = openedEngine(vault);
   loadAll(*engine, vault);
   const std::size_t after = residentBytes();
   std::printf(
