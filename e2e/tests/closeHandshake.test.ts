@@ -1,34 +1,65 @@
-// Closing the window lets the interface finish its writes first. This file
-// has its own application start because the test ends the application.
+// Closing the window lets the interface finish its writes first, whichever
+// way the close is asked for. Each route has its own application start
+// because the test ends the application.
+import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { expect, it } from "vitest";
+import { promisify } from "node:util";
+import { describe, expect, it } from "vitest";
+import type { VanteloApp } from "../harness/app";
 import { useApp } from "../harness/useApp";
 
-const handle = useApp();
+const run = promisify(execFile);
 
-it("a close request reaches the page, its pending write lands, and the application exits", async () => {
-  const { app } = handle;
-  const launched = app.appProcesses();
-  expect(launched).toHaveLength(1);
-  await app.invoke("fs.mkdir", { path: app.appDataDir, recursive: true });
+const routes: [string, (app: VanteloApp) => Promise<void>][] = [
+  ["the interface's close operation", (app) => app.postInPage("window.close")],
+  // wmctrl asks the window manager, which sends the window its delete request.
+  ["the window manager's close", () => run("wmctrl", ["-c", "Vantelo"]).then(() => {})],
+  // Two calls: a key chained after the search would be sent to the window
+  // as a synthetic event, which GTK ignores; alone it is typed like a person.
+  [
+    "Ctrl+Q",
+    async () => {
+      await run("xdotool", [
+        "search",
+        "--sync",
+        "--onlyvisible",
+        "--name",
+        "^Vantelo$",
+        "windowactivate",
+        "--sync",
+      ]);
+      await run("xdotool", ["key", "--clearmodifiers", "ctrl+q"]);
+    },
+  ],
+];
 
-  // Stands in for a store with unsaved text: on the close request it starts
-  // one last write, which must reach the disk before the process ends.
-  await app.browser.execute(`
-    window.addEventListener("vantelo:close-requested", () => {
-      window.webkit.messageHandlers.vantelo.postMessage({
-        window: "main",
-        cmd: "fs.writeTextFile",
-        args: { path: "last-words.txt", contents: "saved on close", baseDir: "appData" },
+describe.each(routes)("closing by %s", (_route, close) => {
+  const handle = useApp();
+
+  it("reaches the page, lets its pending write land, and exits", async () => {
+    const { app } = handle;
+    const launched = app.appProcesses();
+    expect(launched).toHaveLength(1);
+    await app.invoke("fs.mkdir", { path: app.appDataDir, recursive: true });
+
+    // Stands in for a store with unsaved text: on the close request it starts
+    // one last write, which must reach the disk before the process ends.
+    await app.browser.execute(`
+      window.addEventListener("vantelo:close-requested", () => {
+        window.webkit.messageHandlers.vantelo.postMessage({
+          window: "main",
+          cmd: "fs.writeTextFile",
+          args: { path: "last-words.txt", contents: "saved on close", baseDir: "appData" },
+        });
       });
-    });
-  `);
-  await app.postInPage("window.close");
+    `);
+    await close(app);
 
-  expect(await app.waitForExit(launched), app.output).toBe(true);
-  // The interface itself confirmed, rather than the host giving up after its
-  // grace period.
-  expect(app.output).toContain("[window] Closing: the interface confirmed");
-  expect(await readFile(join(app.appDataDir, "last-words.txt"), "utf8")).toBe("saved on close");
+    expect(await app.waitForExit(launched), app.output).toBe(true);
+    // The interface itself confirmed, rather than the host giving up after
+    // its grace period.
+    expect(app.output).toContain("[window] Closing: the interface confirmed");
+    expect(await readFile(join(app.appDataDir, "last-words.txt"), "utf8")).toBe("saved on close");
+  });
 });
