@@ -84,10 +84,15 @@ describe("window", () => {
       (await innerSize())[0] > 680 === expected;
     // The first press of a double click starts a window move; on a loaded
     // machine the window manager's move grab can swallow the second press,
-    // which a person would simply repeat. So may the test, a few times.
+    // which a person would simply repeat. So may the test, a few times. The
+    // driver may also still hold the viewport of before the resize and call
+    // the bar out of bounds; that attempt is simply repeated too.
     const doubleClickUntilMaximized = async (expected: boolean) => {
       for (let attempt = 0; attempt < 3; attempt++) {
-        await app.browser.$("#e2e-drag-bar").doubleClick();
+        await app.browser
+          .$("#e2e-drag-bar")
+          .doubleClick()
+          .catch(() => {});
         const reached = await app.browser
           .waitUntil(() => isMaximized(expected), { timeout: 3_000 })
           .catch(() => false);
