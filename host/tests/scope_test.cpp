@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "support/temp_dir.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vantelo::bridge {
 namespace {
 
 namespace stdfs = std::filesystem;
-using testing::TempDir;
+using testing::TempFolder;
 
 class ScopeTest : public ::testing::Test {
  protected:
@@ -19,8 +19,8 @@ class ScopeTest : public ::testing::Test {
     testing::writeFile(outside_ / "secret/key.txt", "top secret");
   }
 
-  TempDir root_;
-  TempDir outside_;
+  TempFolder root_;
+  TempFolder outside_;
   Scope scope_;
 };
 

@@ -10,7 +10,7 @@
 #include <boost/json.hpp>
 #include <map>
 
-#include "support/temp_dir.hpp"
+#include "support/temp_folder.hpp"
 #include "vantelo/json/json.hpp"
 
 extern char** environ;
@@ -19,7 +19,7 @@ namespace vantelo::bridge {
 namespace {
 
 namespace stdfs = std::filesystem;
-using testing::TempDir;
+using testing::TempFolder;
 
 struct Session {
   int exitStatus = -1;
@@ -102,9 +102,9 @@ class StdioBridge : public ::testing::Test {
     return boost::json::serialize(boost::json::object{{"id", id}, {"cmd", cmd}, {"args", args}});
   }
 
-  TempDir home_;
-  TempDir outside_;
-  TempDir scratch_;
+  TempFolder home_;
+  TempFolder outside_;
+  TempFolder scratch_;
 };
 
 TEST_F(StdioBridge, AnswersGreetAndFileOperationsLikeTheWindowBridge) {

@@ -1,10 +1,11 @@
 #pragma once
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed with everything in it afterwards, and
+// plain reads and writes for setting up and checking its files.
 
-#include <unistd.h>
-
-#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace vantelo::testing {
@@ -12,11 +13,10 @@ namespace vantelo::testing {
 class TempFolder {
  public:
   TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vantelo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantelo-test-XXXXXX").native();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    // Canonical, so tests that compare resolved paths see the same text.
+    path_ = std::filesystem::canonical(pattern);
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -31,5 +31,14 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+inline void writeFile(const std::filesystem::path& path, const std::string& contents) {
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace vantelo::testing

@@ -10,7 +10,7 @@
 #include "bridge/command_set.hpp"
 #include "bridge/dialog_answers.hpp"
 #include "bridge/dispatcher.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_folder.hpp"
 #include "vantelo/fs/posix_file_system.hpp"
 
 namespace vantelo::testing {
@@ -53,8 +53,8 @@ class BridgeFixture {
   std::vector<std::string> openedUris;
 
  private:
-  TempDir home_;
-  TempDir outside_;
+  TempFolder home_;
+  TempFolder outside_;
   bridge::WorkerPool pool_;
   bridge::Dispatcher dispatcher_;
   std::shared_ptr<bridge::HostContext> context_;
