@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "support/temp_folder.hpp"
 #include "vantelo/fs/posix_file_system.hpp"
@@ -23,12 +21,6 @@ using vantelo::testing::TempFolder;
 bool hasTemporaryFiles(const std::filesystem::path& folder) {
   return std::any_of(std::filesystem::directory_iterator(folder), {},
                      [](const auto& entry) { return vantelo::fs::isTemporaryFile(entry.path()); });
-}
-
-std::string contentsOf(const std::filesystem::path& path) {
-  std::ostringstream contents;
-  contents << std::ifstream(path, std::ios::binary).rdbuf();
-  return contents.str();
 }
 
 class FaultyFileSystemTest : public ::testing::Test {
@@ -123,9 +115,9 @@ TEST_F(FaultyFileSystemTest, ARenameNotYetMadeDurableIsLostInACrash) {
   // The last step is the folder's fsync: the rename has happened, but only in memory.
   fs.crashAfter(stepsPerWrite - 1);
   EXPECT_THROW(fs.writeFileAtomic(file, newContents), FsError);
-  EXPECT_EQ(contentsOf(file), newContents);  // before the power cut...
+  EXPECT_EQ(vantelo::testing::readFile(file), newContents);  // before the power cut...
   fs.restartAfterCrash();
-  EXPECT_EQ(contentsOf(file), oldContents);  // ...and after it
+  EXPECT_EQ(vantelo::testing::readFile(file), oldContents);  // ...and after it
 }
 
 TEST_F(FaultyFileSystemTest, RemovalsAndRenamesSurviveCrashesOnceReported) {

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "support/temp_folder.hpp"
 
@@ -16,12 +14,6 @@ namespace {
 
 using vantelo::fs::FsError;
 using vantelo::testing::TempFolder;
-
-std::string contentsOf(const std::filesystem::path& path) {
-  std::ostringstream contents;
-  contents << std::ifstream(path, std::ios::binary).rdbuf();
-  return contents.str();
-}
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -44,7 +36,7 @@ TEST_F(PosixFileSystemTest, AtomicWriteCreatesAndReplacesWithoutLeavingTemporary
   const auto firstStamp = fs->stamp(file);
   fs->writeFileAtomic(file, std::string("second\0with nul", 15));
 
-  EXPECT_EQ(contentsOf(file), std::string("second\0with nul", 15));
+  EXPECT_EQ(vantelo::testing::readFile(file), std::string("second\0with nul", 15));
   EXPECT_EQ(fs->readFile(file), std::string("second\0with nul", 15));
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"vault.json"});
   // A replacement is a new file: the stamp tells a cache to re-read it.

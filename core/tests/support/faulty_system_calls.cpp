@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+
+#include "support/temp_folder.hpp"
 
 namespace vantelo::fs::testing {
 
@@ -26,10 +26,6 @@ std::string folderOf(const std::string& path) {
 int failWith(int error) {
   errno = error;
   return -1;
-}
-
-void writeWhole(const std::string& path, const std::string& contents) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
 }
 
 }  // namespace
@@ -78,11 +74,12 @@ void FaultySystemCalls::restartAfterCrash() {
         break;
       case Undo::Kind::Renamed:
         ::rename(undo->path.c_str(), undo->renamedFrom.c_str());
-        if (undo->previousContents) writeWhole(undo->path, *undo->previousContents);
+        if (undo->previousContents)
+          vantelo::testing::writeFile(undo->path, *undo->previousContents);
         break;
       case Undo::Kind::Removed:
         if (undo->previousContents) {
-          writeWhole(undo->path, *undo->previousContents);
+          vantelo::testing::writeFile(undo->path, *undo->previousContents);
         } else {
           ::mkdir(undo->path.c_str(), 0777);
         }
@@ -117,9 +114,7 @@ bool FaultySystemCalls::denied(const std::string& path) const {
 std::optional<std::string> FaultySystemCalls::contentsOf(const std::string& path) const {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::ostringstream contents;
-  contents << std::ifstream(path, std::ios::binary).rdbuf();
-  return contents.str();
+  return vantelo::testing::readFile(path);
 }
 
 int FaultySystemCalls::open(const char* path, int flags, mode_t mode) {

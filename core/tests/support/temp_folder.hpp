@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vantelo::testing {
 
@@ -32,7 +33,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-inline void writeFile(const std::filesystem::path& path, const std::string& contents) {
+inline void writeFile(const std::filesystem::path& path, std::string_view contents) {
   std::ofstream(path, std::ios::binary) << contents;
 }
 

@@ -143,14 +143,14 @@ TEST_F(DeferredWritesTest, AFailedRemovalFromTheLinkIndexLeavesItsBacklinksFinda
 
 TEST_F(DeferredWritesTest, AVersionChangedOnDiskMeanwhileIsMovedAsideNotLost) {
   moveToTrash();
-  const std::string foreign = readText(manifestPath) + "\n";
+  const std::string foreign = readFile(manifestPath) + "\n";
   std::this_thread::sleep_for(10ms);  // a different mtime even on coarse clocks
   writeText(manifestPath, foreign);
 
   deferring->flush();
   const auto aside = conflictFiles();
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(readText(aside[0]), foreign);
+  EXPECT_EQ(readFile(aside[0]), foreign);
   EXPECT_EQ(trashedOnDisk().size(), 1u);
 }
 

@@ -7,10 +7,8 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,19 +21,13 @@ namespace vantelo::testing {
 
 namespace json = boost::json;
 
-inline std::string readText(const std::filesystem::path& path) {
-  std::ostringstream contents;
-  contents << std::ifstream(path, std::ios::binary).rdbuf();
-  return contents.str();
-}
-
 inline void writeText(const std::filesystem::path& path, std::string_view text) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
+  writeFile(path, text);
 }
 
 inline json::value readJson(const std::filesystem::path& path) {
-  return vantelo::json::parse(readText(path));
+  return vantelo::json::parse(readFile(path));
 }
 
 /** A content tree with one title input, like the interface's default page content. */

@@ -89,13 +89,13 @@ TEST_F(FaultInjectionTest, FailedWritesKeepThePreviousFileAndTheNeutralResult) {
       folderId = std::string(createFolder("F").at("id").as_string());
       const auto scope = operation.faultScope();
       const auto watched = operation.watched();
-      const auto before = readText(watched);
+      const auto before = readFile(watched);
 
       fault.inject(*files, scope);
       EXPECT_EQ(call(operation.name, operation.args()), operation.neutral);
       files->clearFaults();
 
-      EXPECT_EQ(readText(watched), before);
+      EXPECT_EQ(readFile(watched), before);
       EXPECT_NE(call(operation.name, operation.args()), operation.neutral) << "works again";
     }
   }

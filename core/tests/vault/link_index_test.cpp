@@ -102,7 +102,7 @@ TEST_F(LinkIndexTest, PreviewsAreCutAtAHundredCharactersAsTheInterfaceCountsThem
     save(source.at("id"), page({linkTo(target.at("id"), "n", text)}));
     EXPECT_EQ(index().at(id(target)).at(0).at("sourceBlockPreview").as_string(), preview);
   }
-  EXPECT_NE(readText(manifestPath).find(std::string(99, 'x') + "\\ud83d\""), std::string::npos)
+  EXPECT_NE(readFile(manifestPath).find(std::string(99, 'x') + "\\ud83d\""), std::string::npos)
       << "a half pair is written the way JSON.stringify writes it";
 }
 
@@ -170,7 +170,7 @@ TEST_F(LinkIndexTest, AnEngineThatKeptItsCacheAgreesWithOneThatReadsTheFileAfres
     fresh.run("page.savePage",
               {{"vaultPath", copy.string()}, {"pageId", source}, {"content", content}},
               [](std::string_view) {});
-    EXPECT_EQ(readText(manifestPath), readText(copy / ".vantelo" / "vault.json"));
+    EXPECT_EQ(readFile(manifestPath), readFile(copy / ".vantelo" / "vault.json"));
   }
 }
 

@@ -146,7 +146,7 @@ TEST_F(ManifestEntriesTest, AMissingOrDamagedManifestGivesNeutralResultsAndStays
     }
     EXPECT_EQ(std::filesystem::exists(manifestPath), !manifestText.empty());
     if (!manifestText.empty()) {
-      EXPECT_EQ(readText(manifestPath), manifestText);
+      EXPECT_EQ(readFile(manifestPath), manifestText);
     }
   }
 }

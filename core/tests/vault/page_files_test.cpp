@@ -124,7 +124,7 @@ TEST_F(PageFilesTest, APageFileThatIsNotAPageIsNeitherLoadedNorOverwritten) {
     writeText(vault / "broken.json", text);
     EXPECT_TRUE(call("page.loadPage", {{"vaultPath", vaultPath}, {"pageId", "broken"}}).is_null());
     EXPECT_EQ(save("broken", titleContent()), json::value(false));
-    EXPECT_EQ(readText(vault / "broken.json"), text);
+    EXPECT_EQ(readFile(vault / "broken.json"), text);
   }
 }
 

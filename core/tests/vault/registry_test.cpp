@@ -28,7 +28,7 @@ TEST_F(RegistryTest, AMissingRegistryIsCreatedEmpty) {
   const auto loaded = call("vault.loadVaultRegistry");
 
   EXPECT_EQ(loaded, json::parse(R"({"version":"1.0.0","vaults":[]})"));
-  EXPECT_EQ(readText(registryPath), "{\n  \"version\": \"1.0.0\",\n  \"vaults\": []\n}");
+  EXPECT_EQ(readFile(registryPath), "{\n  \"version\": \"1.0.0\",\n  \"vaults\": []\n}");
   EXPECT_NE(logText().find("[vaultService] Registry file not found, creating empty registry"),
             std::string::npos);
 }
@@ -57,7 +57,7 @@ TEST_F(RegistryTest, UnregisteringTheLastOpenedVaultRemovesItsId) {
 
   EXPECT_EQ(call("vault.unregisterVault", {{"id", created.at("id")}}), json::value(true));
 
-  EXPECT_EQ(readText(registryPath), "{\n  \"version\": \"1.0.0\",\n  \"vaults\": []\n}");
+  EXPECT_EQ(readFile(registryPath), "{\n  \"version\": \"1.0.0\",\n  \"vaults\": []\n}");
   EXPECT_TRUE(std::filesystem::exists(manifestPath)) << "the folder is not touched";
 }
 
@@ -80,7 +80,7 @@ TEST_F(RegistryTest, ADamagedRegistryIsMovedAsideBeforeAFreshOneIsWritten) {
 
     const auto copies = damagedCopies();
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(readText(copies[0]), damaged);
+    EXPECT_EQ(readFile(copies[0]), damaged);
     EXPECT_EQ(registry(), json::parse(R"({"version":"1.0.0","vaults":[]})"));
     EXPECT_NE(logText().find("moved aside to: " + copies[0].string()), std::string::npos);
   }
@@ -95,7 +95,7 @@ TEST_F(RegistryTest, AnUnreadableRegistryIsNeverReplaced) {
                  {{"vault", {{"id", "v1"}, {"name", "Notes"}, {"path", vaultPath}}}}),
             json::value(false));
   files->clearFaults();
-  EXPECT_EQ(readText(registryPath), R"({"version":"1.0.0","vaults":[]})");
+  EXPECT_EQ(readFile(registryPath), R"({"version":"1.0.0","vaults":[]})");
   EXPECT_TRUE(damagedCopies().empty());
 }
 

@@ -165,7 +165,7 @@ TEST_F(TrashTest, AFileNameLeadingOutOfTheVaultIsNeverDeleted) {
             json::value(true));
   EXPECT_EQ(call("vault.emptyTrash", {{"vaultPath", vaultPath}}), json::value(true));
 
-  EXPECT_EQ(readText(outside), "keep me");
+  EXPECT_EQ(readFile(outside), "keep me");
   EXPECT_NE(logText().find("Refusing to delete a file outside the vault folder: ../precious.json"),
             std::string::npos);
 }

@@ -35,13 +35,13 @@ TEST_F(VaultLifecycleTest, AVaultWithoutDescriptionHasNoDescriptionKey) {
 TEST_F(VaultLifecycleTest, CreatingOverAnExistingVaultOpensIt) {
   const auto first = createVault("Notes");
   createPage("Kept");
-  const auto before = readText(manifestPath);
+  const auto before = readFile(manifestPath);
 
   const auto second = createVault("Other");
 
   EXPECT_EQ(second.at("id"), first.at("id"));
   EXPECT_EQ(second.at("name"), json::value("Notes"));
-  EXPECT_EQ(readText(manifestPath), before);
+  EXPECT_EQ(readFile(manifestPath), before);
   EXPECT_NE(logText().find("Vault already exists, opening it instead:"), std::string::npos);
 }
 
@@ -59,7 +59,7 @@ TEST_F(VaultLifecycleTest, CreatingOverADamagedManifestMovesItAsideFirst) {
     }
   }
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(readText(aside[0]), "{\"version\": \"1.0.0\", \"pages\": [");
+  EXPECT_EQ(readFile(aside[0]), "{\"version\": \"1.0.0\", \"pages\": [");
   EXPECT_NE(logText().find("Damaged manifest moved aside to: " + aside[0].string()),
             std::string::npos);
 }
