@@ -1,7 +1,11 @@
-# Builds the web interface into ui/dist with Vite. The host's asset embedder
-# turns that folder into the compressed asset table at build time.
+# Builds the web interface with Vite into this build tree's ui-dist folder, so
+# several build trees (normal, sanitizer, a second checkout's) never overwrite
+# each other's assets. The host's asset embedder turns that folder into the
+# compressed asset table at build time.
 set(VANTELO_UI_DIR ${PROJECT_SOURCE_DIR}/ui)
-set(VANTELO_UI_DIST ${VANTELO_UI_DIR}/dist)
+# Sanitizer builds skip the interface build and point this at the normal
+# build tree's folder instead.
+set(VANTELO_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist CACHE PATH "Folder holding the built interface")
 
 if(VANTELO_BUILD_UI)
   file(GLOB_RECURSE VANTELO_UI_SOURCES CONFIGURE_DEPENDS
@@ -10,7 +14,7 @@ if(VANTELO_BUILD_UI)
   set(VANTELO_UI_STAMP ${CMAKE_BINARY_DIR}/ui-dist.stamp)
   add_custom_command(
     OUTPUT ${VANTELO_UI_STAMP}
-    COMMAND npm run build --silent
+    COMMAND npm run build --silent -- --outDir ${VANTELO_UI_DIST} --emptyOutDir
     COMMAND ${CMAKE_COMMAND} -E touch ${VANTELO_UI_STAMP}
     WORKING_DIRECTORY ${VANTELO_UI_DIR}
     DEPENDS ${VANTELO_UI_SOURCES} ${VANTELO_UI_DIR}/index.html ${VANTELO_UI_DIR}/package-lock.json
@@ -19,6 +23,5 @@ if(VANTELO_BUILD_UI)
     VERBATIM)
   add_custom_target(ui_dist DEPENDS ${VANTELO_UI_STAMP})
 else()
-  # Sanitizer builds reuse the interface that the normal build produced.
   add_custom_target(ui_dist)
 endif()

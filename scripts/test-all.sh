@@ -19,7 +19,7 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 step "C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 CC=clang CXX=clang++ scripts/build.sh build-asan -DVANTELO_SANITIZE=ON -DVANTELO_BUILD_UI=OFF \
-  -DVANTELO_BUILD_FUZZ=ON
+  -DVANTELO_BUILD_FUZZ=ON -DVANTELO_UI_DIST="$PWD/build/ui-dist"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The interface's files as the build embedded them: request path, Brotli
 // compressed bytes and the decompressed size. The table itself is generated
-// at build time from ui/dist by the asset embedder.
+// at build time from the built interface by the asset embedder.
 
 #include <cstddef>
 #include <cstdint>
