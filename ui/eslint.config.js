@@ -15,4 +15,52 @@ export default tseslint.config(
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_" }],
     },
   },
+  // Layers: screens reach the host only through services, so the bridge stays
+  // behind never-throwing wrappers and can be faked in tests.
+  {
+    files: [
+      "src/{shell,layout,editor,devtools,components-library}/**/*.{ts,tsx}",
+      "src/settings/**/*.tsx",
+    ],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: ["**/platform", "**/platform/**"],
+              message: "Screens reach the host through services/, never platform/.",
+            },
+          ],
+        },
+      ],
+    },
+  },
+  // The schema engine is shared by pages, previews and the workbench; it must
+  // not depend on any screen that draws it.
+  {
+    files: ["src/engine/**/*.{ts,tsx}"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: [
+                "**/shell/**",
+                "**/layout/**",
+                "**/editor/**",
+                "**/devtools/**",
+                "**/settings/*.tsx",
+                "**/components-library/**",
+                "!**/components-library/runtime-styles",
+                "!**/components-library/runtime-styles/**",
+              ],
+              message: "The engine never imports screens.",
+            },
+          ],
+        },
+      ],
+    },
+  },
 );
