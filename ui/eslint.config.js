@@ -16,12 +16,14 @@ export default tseslint.config(
     },
   },
   // Layers: screens reach the host only through services, so the bridge stays
-  // behind never-throwing wrappers and can be faked in tests.
+  // behind never-throwing wrappers and can be faked in tests. The tests of a
+  // screen (and their helpers) install that fake, so they may reach platform/.
   {
     files: [
       "src/{shell,layout,editor,devtools,components-library}/**/*.{ts,tsx}",
       "src/settings/**/*.tsx",
     ],
+    ignores: ["src/**/*.test.{ts,tsx}", "src/**/testing/**"],
     rules: {
       "no-restricted-imports": [
         "error",
