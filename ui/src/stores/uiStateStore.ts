@@ -6,6 +6,7 @@
 // later changes collapse into one write of the newest state.
 import { create } from "zustand";
 import { onBeforeClose } from "../platform/closeHandshake";
+import { createCoalescingWriter } from "../services/coalescingWriter";
 import {
   loadUiState,
   saveUiState,
@@ -120,30 +121,11 @@ export async function restoreUiState(): Promise<void> {
   useUiStateStore.setState(validUiStateFields(stored));
 }
 
-let latestWrite: Promise<boolean> = Promise.resolve(true);
-let writing = false;
-let waiting: PersistedUiState | null = null;
-
-async function writeUntilCurrent(): Promise<boolean> {
-  writing = true;
-  let ok = true;
-  while (waiting) {
-    const next = waiting;
-    waiting = null;
-    ok = await saveUiState(next);
-  }
-  writing = false;
-  return ok;
-}
-
-function scheduleWrite(state: PersistedUiState): void {
-  waiting = state;
-  if (!writing) latestWrite = writeUntilCurrent();
-}
+const writer = createCoalescingWriter(saveUiState);
 
 /** Resolves once the newest layout state is on disk (or its write failed). */
-export function uiStateSaved(): Promise<boolean> {
-  return latestWrite;
+export function uiStateSaved(): Promise<void> {
+  return writer.settled();
 }
 
 function attachPersistence(): void {
@@ -155,7 +137,7 @@ function attachPersistence(): void {
     const text = JSON.stringify(persisted);
     if (text === previous) return;
     previous = text;
-    scheduleWrite(persisted);
+    void writer.write(persisted);
   });
   onBeforeClose(async () => {
     await uiStateSaved();
