@@ -2,7 +2,6 @@
 // directory: the open tabs, the active tab and the recent visits. The file
 // is a hand-editable record, so a restore takes only well-formed fields and
 // keeps the store's defaults for anything else.
-import { rename } from "../platform/fs";
 import {
   MAX_RECENT_VISITS,
   MAX_TABS,
@@ -12,10 +11,15 @@ import {
   type TabState,
 } from "../stores/tabStore";
 import { createCoalescingWriter } from "./coalescingWriter";
+import { setAsideDamagedFile } from "./damagedFile";
 import { FileAccess } from "./fileAccess";
 
 const TAB_STATE_FILE = "tab-state.json";
 const PREFIX = "[tabStateService]";
+
+// Set when an unreadable file could not be moved aside: writing would then
+// destroy it, so saving stays off for the rest of the run.
+let damagedFileInPlace = false;
 
 export interface TabStateRecord {
   tabs: Tab[];
@@ -95,7 +99,8 @@ export async function loadTabState(): Promise<unknown> {
     try {
       return JSON.parse(text) as unknown;
     } catch (error) {
-      await setAsideDamagedFile(path);
+      // Kept under another name, so the next write cannot silently replace it.
+      if (!(await setAsideDamagedFile(path, PREFIX))) damagedFileInPlace = true;
       throw error;
     }
   } catch (error) {
@@ -104,20 +109,9 @@ export async function loadTabState(): Promise<unknown> {
   }
 }
 
-// A file that does not parse is kept under another name, so the next write
-// does not silently replace what the user may want to look at.
-async function setAsideDamagedFile(path: string): Promise<void> {
-  const target = `${path}.damaged-${new Date().toISOString().replace(/[:.]/g, "-")}`;
-  try {
-    await rename(path, target);
-    console.warn(`${PREFIX} Tab state could not be read; kept as`, target);
-  } catch (error) {
-    console.error(`${PREFIX} Failed to set aside damaged tab state:`, path, error);
-  }
-}
-
 export async function saveTabState(record: TabStateRecord): Promise<boolean> {
   try {
+    if (damagedFileInPlace) throw new Error("the unreadable tab-state file is left untouched");
     const path = await tabStateFilePath();
     if (!(await FileAccess.writeJson(path, record))) throw new Error(`cannot write ${path}`);
     return true;

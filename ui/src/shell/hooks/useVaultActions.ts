@@ -67,6 +67,22 @@ export async function switchVault(id: string, vault?: VaultRecord): Promise<bool
   }
 }
 
+export type OpenFolderResult = "opened" | "notVault" | "failed";
+
+/**
+ * The picker's open flow for a chosen folder: a vault is opened (which
+ * registers it), listed, marked opened and made current; a folder without a
+ * vault is reported so the caller can offer to create one. The caller
+ * enlarges the window once this resolves "opened".
+ */
+export async function openVaultFolder(path: string): Promise<OpenFolderResult> {
+  if (!(await vaultService.isValidVault(path))) return "notVault";
+  const vault = await vaultService.openVault(path);
+  if (!vault) return "failed";
+  useVaultStore.getState().addVault(registryEntryFor(vault));
+  return (await switchVault(vault.id, vault)) ? "opened" : "failed";
+}
+
 export async function initVaults(): Promise<VaultRegistry | null> {
   const store = useVaultStore.getState();
   try {
@@ -156,6 +172,7 @@ export async function closeVault(id: string): Promise<boolean> {
 
 const vaultActions = {
   switchVault,
+  openVaultFolder,
   initVaults,
   createNewVault,
   openExistingVault,
