@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../../i18n/I18nProvider";
+import { useLaunchRequestStore } from "../launch/launchRequest";
 import { setBridgeTransport } from "../../platform/bridge";
 import { useSettingsStore } from "../../stores/settingsStore";
 import { useVaultStore } from "../../stores/vaultStore";
@@ -267,6 +268,30 @@ describe("removal", () => {
     await click(screen.getByRole("button", { name: "从列表中移除" }));
     expect((screen.getByRole("checkbox") as HTMLInputElement).checked).toBe(false);
     expect(host.registry).toHaveLength(1);
+  });
+});
+
+describe("command-line folder", () => {
+  it("prefills the create form with a folder that is not a vault yet", async () => {
+    useLaunchRequestStore.getState().setRequest({
+      kind: "create",
+      path: `${VAULTS_HOME}/Plain`,
+      name: "Plain",
+    });
+    await showPicker();
+    expect((screen.getByLabelText("仓库名称") as HTMLInputElement).value).toBe("Plain");
+    expect(screen.getByTestId("new-vault-location").textContent).toBe(`${VAULTS_HOME}/Plain`);
+    expect(useLaunchRequestStore.getState().request).toBeNull();
+  });
+
+  it("shows an error naming the path, also when the request arrives after the picker", async () => {
+    await showPicker();
+    act(() =>
+      useLaunchRequestStore
+        .getState()
+        .setRequest({ kind: "error", reason: "missing", path: "/nowhere/notes" }),
+    );
+    expect(screen.getByRole("alert").textContent).toContain("/nowhere/notes");
   });
 });
 

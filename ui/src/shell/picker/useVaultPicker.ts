@@ -8,7 +8,8 @@ import type { RegistryEntry, VaultRecord } from "../../services/types";
 import { vaultService } from "../../services/vaultService";
 import { useVaultStore } from "../../stores/vaultStore";
 import { registryEntryFor, useVaultActions } from "../hooks/useVaultActions";
-import { folderName } from "./folderName";
+import { launchErrorText, useLaunchRequestStore } from "../launch/launchRequest";
+import { folderName } from "../launch/openLaunchPath";
 
 /** The registered vaults, or null when they could not be read. */
 async function loadVaultList(): Promise<RegistryEntry[] | null> {
@@ -29,7 +30,7 @@ export interface CreateForm {
 
 export function useVaultPicker(onVaultOpen: () => void) {
   const { t } = useTexts();
-  const { switchVault } = useVaultActions();
+  const { switchVault, openVaultFolder } = useVaultActions();
   const [vaults, setVaults] = useState<RegistryEntry[]>([]);
   const [loading, setLoading] = useState(true);
   const [createForm, setCreateForm] = useState<CreateForm | null>(null);
@@ -61,7 +62,23 @@ export function useVaultPicker(onVaultOpen: () => void) {
     };
   }, [showList]);
 
-  /** Registers a record just created or opened and switches to it. */
+  // `vantelo PATH` that could not simply be opened: the create form
+  // prefilled with the folder, or an error naming the path. The request may
+  // arrive while the picker is already shown, so it is taken on arrival too.
+  useEffect(() => {
+    const take = () => {
+      const request = useLaunchRequestStore.getState().consume();
+      if (request?.kind === "create") {
+        setCreateForm({ location: request.path, name: request.name || t.common.untitled });
+      } else if (request?.kind === "error") {
+        setError(launchErrorText(t, request));
+      }
+    };
+    take();
+    return useLaunchRequestStore.subscribe((state) => state.request && take());
+  }, [t]);
+
+  /** Registers a record just created and switches to it. */
   const enter = async (vault: VaultRecord): Promise<boolean> => {
     useVaultStore.getState().addVault(registryEntryFor(vault));
     if (!(await switchVault(vault.id, vault))) {
@@ -87,13 +104,10 @@ export function useVaultPicker(onVaultOpen: () => void) {
     try {
       const folder = await vaultService.selectVaultToOpen();
       if (!folder) return;
-      if (await vaultService.isValidVault(folder)) {
-        // An unreadable manifest gives no record; the picker stays as it was.
-        const vault = await vaultService.openVault(folder);
-        if (vault) await enter(vault);
-        return;
-      }
-      setCreateForm({ location: folder, name: nameOf(folder) });
+      const result = await openVaultFolder(folder);
+      if (result === "opened") onVaultOpen();
+      else if (result === "notVault") setCreateForm({ location: folder, name: nameOf(folder) });
+      // "failed": an unreadable manifest; the picker stays as it was.
     } catch {
       setError(t.vault.selectFolderFailed);
     }
