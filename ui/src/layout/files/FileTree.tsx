@@ -136,6 +136,8 @@ export function FileTree({
     estimateSize: () => ROW_HEIGHT,
     getItemKey: (index) => rows[index].key,
     overscan: 12,
+    // Rows can be drawn in the first frame, before the panel has been measured.
+    initialRect: { width: 240, height: 1000 },
   });
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
   const items = virtualizer.getVirtualItems();
