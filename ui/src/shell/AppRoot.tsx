@@ -3,6 +3,7 @@
 // the workspace once one is. The settings dialog is mounted in both, so it
 // opens from the picker too.
 import { useEffect } from "react";
+import { PageTabContent } from "../editor/PageTabContent";
 import { WorkspaceLayout } from "../layout/WorkspaceLayout";
 import { SettingsDialog } from "../settings/dialog/SettingsDialog";
 import { selectInitialized, useSettingsStore } from "../stores/settingsStore";
@@ -22,7 +23,13 @@ export function AppRoot() {
 
   return (
     <div className="h-full" data-settings-ready={settingsReady}>
-      {currentVault ? <WorkspaceLayout /> : <VaultPicker onVaultOpen={enlargeWindow} />}
+      {currentVault ? (
+        <WorkspaceLayout>
+          <PageTabContent />
+        </WorkspaceLayout>
+      ) : (
+        <VaultPicker onVaultOpen={enlargeWindow} />
+      )}
       <SettingsDialog />
     </div>
   );
