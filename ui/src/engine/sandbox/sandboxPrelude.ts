@@ -1,6 +1,6 @@
 // Source run once inside a fresh QuickJS context. It locks the standard
-// built-ins (so one page's expressions cannot change what another page's
-// expressions see) and returns the four helpers the host calls:
+// built-ins and the global object (so one page's expressions cannot change
+// what another page's expressions see) and returns the four helpers the host calls:
 // compile(slot, parameterNames, body), release(slot), evaluate(payload),
 // execute(payload). Every helper keeps its own references to the built-ins it
 // uses, taken before any page code has run.
@@ -20,6 +20,7 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
   const ownKeys = Reflect.ownKeys;
   const descriptorOf = Object.getOwnPropertyDescriptor;
   const defineProperty = Object.defineProperty;
+  const preventExtensions = Object.preventExtensions;
   const toText = String;
   const global = globalThis;
 
@@ -58,6 +59,9 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
     harden(descriptor.value);
     if ("value" in descriptor) defineProperty(global, key, { writable: false, configurable: false });
   }
+  // Nothing a run adds to the global object may reach a later run or another
+  // page: assignments to new global names are ignored (or throw in strict code).
+  preventExtensions(global);
 
   const slots = [];
   const encode = (value) => {
@@ -86,7 +90,11 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
 
   const compile = (slot, parameterNames, body) => {
     try {
-      slots[slot] = makeFunction(parameterNames, body);
+      // The compiled function object (and its prototype) outlives the run, so
+      // it is locked like the built-ins: page code reaches it as arguments.callee.
+      const code = makeFunction(parameterNames, body);
+      harden(code);
+      slots[slot] = code;
       return "u";
     } catch (error) {
       return describe(error);
