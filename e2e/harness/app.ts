@@ -30,6 +30,11 @@ export interface StartOptions {
   dialogAnswers?: DialogAnswers;
   /** Extra command-line arguments for the application after `--automation`. */
   args?: string[];
+  /**
+   * Runs once the private HOME exists, before the application starts (to put
+   * a vault there, for example); what it returns is appended to `args`.
+   */
+  prepare?: (dirs: { home: string; appDataDir: string }) => Promise<string[]>;
 }
 
 const OPENED_URLS_FILE = "opened-urls.txt";
@@ -110,6 +115,9 @@ export class VanteloApp {
     await mkdir(dataHome, { recursive: true });
     await writeFile(dialogStub, JSON.stringify(options.dialogAnswers ?? {}));
     await installRecordingOpener(root, home, dataHome);
+    const preparedArgs = options.prepare
+      ? await options.prepare({ home, appDataDir: join(dataHome, APP_IDENTIFIER) })
+      : [];
 
     const driver = await startDriver({
       ...process.env,
@@ -135,7 +143,7 @@ export class VanteloApp {
           // WebKitWebDriver starts this binary with exactly these arguments.
           "webkitgtk:browserOptions": {
             binary: APP_BIN,
-            args: ["--automation", ...(options.args ?? [])],
+            args: ["--automation", ...(options.args ?? []), ...preparedArgs],
           },
         } as WebdriverIO.Capabilities,
       });

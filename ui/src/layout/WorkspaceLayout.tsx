@@ -24,6 +24,8 @@ import {
 import { ComponentsPanelPlaceholder } from "./ComponentsPanelPlaceholder";
 import { ContentArea } from "./ContentArea";
 import { FilesPanel } from "./files/FilesPanel";
+import { ENTRIES_LOADED_MARK, markNextFrame } from "./files/treeTiming";
+import { useVaultStore } from "../stores/vaultStore";
 import { NavigationRail } from "./NavigationRail";
 import { PageHeader } from "./PageHeader";
 import { TitleBar } from "./TitleBar";
@@ -84,6 +86,12 @@ export function WorkspaceLayout({ children }: { children?: ReactNode }) {
   const panel = useUiStateStore(selectActiveNavPanel);
   const panelWidth = useUiStateStore(selectSecondaryPanelWidth);
   const componentsWidth = useUiStateStore(selectComponentsPanelWidth);
+
+  const entriesLoaded = useVaultStore((s) => s.pages.length > 0 || s.folders.length > 0);
+  useEffect(
+    () => (entriesLoaded ? markNextFrame(ENTRIES_LOADED_MARK) : undefined),
+    [entriesLoaded],
+  );
 
   useEffect(() => {
     const open = () => {

@@ -10,7 +10,7 @@ import {
   useSensors,
 } from "@dnd-kit/core";
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useCallback, useMemo, useRef, useState, type MouseEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { useTexts } from "../../i18n/i18nContext";
 import { useActivePageId, useTabStore } from "../../stores/tabStore";
 import { useVaultStore } from "../../stores/vaultStore";
@@ -24,6 +24,7 @@ import { NewItemInput } from "./NewItemInput";
 import { ROW_HEIGHT, rowIndent } from "./rowLayout";
 import { showTreeNotice } from "./treeNotice";
 import { buildFileTree, visibleRows, type TreeNode, type TreeNodeType } from "./treeModel";
+import { markNextFrame, timed, TREE_BUILD_MEASURE, TREE_DRAWN_MARK } from "./treeTiming";
 import { useTreeDrag } from "./useTreeDrag";
 
 type OpenMenu =
@@ -51,11 +52,14 @@ export function FileTree({
     [locale],
   );
   const tree = useMemo(
-    () => buildFileTree(folders, pages, compareText),
+    () => timed(TREE_BUILD_MEASURE, () => buildFileTree(folders, pages, compareText)),
     [folders, pages, compareText],
   );
   const expanded = useMemo(() => new Set(expandedIds), [expandedIds]);
   const rows = useMemo(() => visibleRows(tree, expanded, newItem), [tree, expanded, newItem]);
+
+  const hasRows = rows.length > 0;
+  useEffect(() => (hasRows ? markNextFrame(TREE_DRAWN_MARK) : undefined), [hasRows]);
 
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const [renamingId, setRenamingId] = useState<string | null>(null);
