@@ -1,6 +1,6 @@
-// The page area of the workspace: the page view of the active tab, a fresh
-// one for every tab, on the page background. The formatting toolbar serves
-// the editable text of the page.
+// The page area of the workspace (inside its scrolling content column): the
+// page view of the active tab, a fresh one for every tab. The formatting
+// toolbar serves the editable text of the page.
 import { FIXED_PAGE_IDS, selectActiveTab, useTabStore } from "../stores/tabStore";
 import { FormattingToolbar } from "./formatting/FormattingToolbar";
 import { PageView } from "./PageView";
@@ -9,9 +9,9 @@ export function PageTabContent() {
   const tab = useTabStore(selectActiveTab);
   if (!tab || FIXED_PAGE_IDS.includes(tab.pageId)) return null;
   return (
-    <div className="h-full bg-white dark:bg-[#1e1e1e]">
+    <>
       <PageView key={tab.id} tabId={tab.id} pageId={tab.pageId} />
       <FormattingToolbar />
-    </div>
+    </>
   );
 }

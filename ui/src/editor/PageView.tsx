@@ -206,7 +206,7 @@ export function PageView({ pageId }: PageViewProps) {
       ref={containerRef}
       data-page-id={pageId}
       data-vault-path={vaultPath}
-      className="hide-scrollbar h-full overflow-y-auto"
+      className="min-h-full"
       onKeyDown={(event) => handlePageKey(event, pageContext)}
       onClick={(event) =>
         handlePageClick(event, {

@@ -5,7 +5,7 @@
 import { memo, useMemo, type ReactNode } from "react";
 import type { SaveFunction } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
-import { renderSchema } from "../../engine/render";
+import { renderSchema, type RenderSchemaOptions } from "../../engine/render";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import { useTexts } from "../../i18n/i18nContext";
 import { BlockFrame, type BlockActions } from "../frame/BlockFrame";
@@ -26,6 +26,11 @@ export interface PageBlockProps {
   actions: BlockActions;
   /** The insertion line, when it is open below this block. */
   insertionLine: ReactNode;
+}
+
+/** Draws inside the error boundary, so a throwing tree is caught there. */
+function DrawnBlock(options: RenderSchemaOptions) {
+  return renderSchema(options);
 }
 
 export const PageBlock = memo(function PageBlock({
@@ -61,7 +66,13 @@ export const PageBlock = memo(function PageBlock({
             block={block}
             fallback={fillPlaceholder(t.editor.blockError, "position", index + 1)}
           >
-            {renderSchema({ schema: drawn, pageId, vaultPath, onUpdate, onSave })}
+            <DrawnBlock
+              schema={drawn}
+              pageId={pageId}
+              vaultPath={vaultPath}
+              onUpdate={onUpdate}
+              onSave={onSave}
+            />
           </BlockErrorBoundary>
         </BlockFrame>
       </div>
