@@ -20,7 +20,7 @@ describe("toolbarPosition", () => {
 });
 
 describe("wrapInCode", () => {
-  function select(root: HTMLElement, from: [Node, number], to: [Node, number]): Range {
+  function select(from: [Node, number], to: [Node, number]): Range {
     const range = document.createRange();
     range.setStart(...from);
     range.setEnd(...to);
@@ -31,7 +31,7 @@ describe("wrapInCode", () => {
     const root = document.createElement("div");
     root.innerHTML = "<b>bold text</b> plain <i>italic</i>";
     const [bold, , italic] = [...root.childNodes];
-    const range = select(root, [bold.firstChild!, 5], [italic.firstChild!, 3]);
+    const range = select([bold.firstChild!, 5], [italic.firstChild!, 3]);
     const code = wrapInCode(range)!;
     expect(code.className).toBe(INLINE_CODE_CLASS);
     expect(code.textContent).toBe("text plain ita");
@@ -41,7 +41,7 @@ describe("wrapInCode", () => {
   it("does nothing for a collapsed selection", () => {
     const root = document.createElement("div");
     root.textContent = "abc";
-    expect(wrapInCode(select(root, [root.firstChild!, 1], [root.firstChild!, 1]))).toBeNull();
+    expect(wrapInCode(select([root.firstChild!, 1], [root.firstChild!, 1]))).toBeNull();
     expect(root.innerHTML).toBe("abc");
   });
 });
