@@ -1,6 +1,11 @@
-// Source run once inside a fresh QuickJS context. It locks the standard
-// built-ins and the global object (so one page's expressions cannot change
-// what another page's expressions see) and returns the four helpers the host calls:
+import { SANDBOX_BOUNDS_SOURCE } from "./sandboxBounds";
+
+// Source run once inside a fresh QuickJS context: a function called with
+// `stopRun`, a host function that makes the current run's deadline pass. It
+// bounds the built-in calls that could outlast the deadline (sandboxBounds.ts),
+// locks the standard built-ins and the global object (so one page's
+// expressions cannot change what another page's expressions see) and returns
+// the four helpers the host calls:
 // compile(slot, parameterNames, body), release(slot), evaluate(payload),
 // execute(payload). Every helper keeps its own references to the built-ins it
 // uses, taken before any page code has run.
@@ -9,7 +14,7 @@
 // flags holds "1" for each argument that is undefined (JSON cannot say so).
 // Results are text: "u" (undefined, a function or a symbol), "n<number>",
 // "j<JSON text>", or "e<error text>" for an error thrown by the code.
-export const SANDBOX_PRELUDE = String.raw`(() => {
+export const SANDBOX_PRELUDE = String.raw`((stopRun) => {
   "use strict";
   const makeFunction = Function;
   const parse = JSON.parse;
@@ -21,8 +26,8 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
   const descriptorOf = Object.getOwnPropertyDescriptor;
   const defineProperty = Object.defineProperty;
   const preventExtensions = Object.preventExtensions;
-  const toText = String;
   const global = globalThis;
+${SANDBOX_BOUNDS_SOURCE}
 
   const hardened = new WeakSet([global]);
   const harden = (root) => {
@@ -122,4 +127,4 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
     }
   };
   return [compile, release, evaluate, execute];
-})()`;
+})`;
