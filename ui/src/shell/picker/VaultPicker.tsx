@@ -51,7 +51,7 @@ export function VaultPicker({ onVaultOpen }: { onVaultOpen: () => void }) {
             onRemove={picker.askRemoval}
           />
         </aside>
-        <main className="flex min-w-0 flex-1 justify-center overflow-y-auto px-6 py-4">
+        <main className="flex min-w-0 flex-1 justify-center overflow-y-auto px-6 py-3">
           <div className="my-auto flex w-full max-w-80">
             {picker.createForm ? (
               <CreateVaultForm
