@@ -5,15 +5,16 @@
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
-import { writeGeneratedVault } from "./workspaceVault";
+import { openWorkspace, registerVault, writeGeneratedVault } from "./workspaceVault";
 
 const pages = Number(process.env.VANTELO_SCALE_PAGES ?? 0);
 let vaultPath = "";
 
 describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
   const handle = useApp({
-    prepare: async ({ home }) => {
+    prepare: async ({ home, appDataDir }) => {
       vaultPath = join(home, "Documents", `Vault${pages}`);
+      await registerVault(appDataDir, vaultPath, `Vault${pages}`);
       await writeGeneratedVault(vaultPath, pages);
       return [vaultPath];
     },
@@ -22,7 +23,7 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
   it("draws the file tree and reports where the time goes", { timeout: 120_000 }, async () => {
     const { app } = handle;
     const browser = app.browser;
-    await browser.$('[data-testid="workspace"]').waitForExist({ timeout: 60_000 });
+    await openWorkspace(browser, `Vault${pages}`);
     const mark = (name: string) =>
       browser.execute((n) => performance.getEntriesByName(n)[0]?.startTime ?? null, name);
     await browser.waitUntil(async () => (await mark("vantelo:vault-entries-loaded")) !== null, {

@@ -163,3 +163,34 @@ export async function writeGeneratedVault(path: string, pages: number): Promise<
     await writeFile(join(path, `${page.id}.json`), JSON.stringify(file, null, 2));
   }
 }
+
+/** Lists the vault in the registry, so the picker offers it. */
+export async function registerVault(appDataDir: string, path: string, name: string): Promise<void> {
+  await mkdir(appDataDir, { recursive: true });
+  const registry = {
+    version: "1.0.0",
+    vaults: [{ id: newId(), name, path, addedAt: STAMP, lastOpenedAt: STAMP }],
+  };
+  await writeFile(join(appDataDir, "vaults.json"), JSON.stringify(registry, null, 2));
+}
+
+/**
+ * Waits for the workspace of the vault given on the command line; when the
+ * picker shows instead (a host without the launch path), opens the vault
+ * from the picker's list like a user.
+ */
+export async function openWorkspace(browser: WebdriverIO.Browser, name: string): Promise<void> {
+  const workspace = browser.$('[data-testid="workspace"]');
+  const picker = browser.$('[data-testid="vault-picker"]');
+  await browser.waitUntil(
+    async () => (await workspace.isExisting()) || (await picker.isExisting()),
+    {
+      timeout: 30_000,
+    },
+  );
+  await browser.pause(500);
+  if (!(await workspace.isExisting())) {
+    await picker.$(`.//button[.//span[text()="${name}"]]`).click();
+  }
+  await workspace.waitForExist({ timeout: 60_000 });
+}

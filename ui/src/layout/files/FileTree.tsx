@@ -5,7 +5,7 @@ import {
   closestCenter,
   DndContext,
   DragOverlay,
-  PointerSensor,
+  MouseSensor,
   useSensor,
   useSensors,
 } from "@dnd-kit/core";
@@ -143,7 +143,9 @@ export function FileTree({
     // Rows can be drawn in the first frame, before the panel has been measured.
     initialRect: { width: 240, height: 1000 },
   });
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
+  // Mouse events rather than pointer events: in the web view a real press
+  // came through as mousedown without a pointerdown after driver input.
+  const sensors = useSensors(useSensor(MouseSensor, { activationConstraint: { distance: 8 } }));
   const items = virtualizer.getVirtualItems();
   const dragged = drag.activeId ? tree.nodes.get(drag.activeId) : undefined;
   const intent = drag.intent;
