@@ -49,6 +49,8 @@ describe("settings dialog from the picker", () => {
       };
     });
     expect(fit).toEqual({ window: [680, 440], dialogInside: true, closeInside: true });
+    // Colour transitions may still run in a busy virtual display.
+    await browser.pause(500);
     await handle.app.screenshot("settings-dialog-picker-en-dark");
 
     await dialog.$('button[aria-label="Close"]').click();

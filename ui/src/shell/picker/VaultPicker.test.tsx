@@ -303,6 +303,16 @@ describe("frame", () => {
     for (const title of ["关闭", "最小化", "最大化"]) expect(button(title)).toBeTruthy();
   });
 
+  it.each([
+    ["关闭", "window.close"],
+    ["最小化", "window.minimize"],
+    ["最大化", "window.toggleMaximize"],
+  ])("%s asks the host for %s", async (title, cmd) => {
+    await showPicker();
+    await click(button(title));
+    expect(host.files.calls.map((call) => call.cmd)).toContain(cmd);
+  });
+
   it("switches the language from the footer menu", async () => {
     await showPicker();
     fireEvent.click(button("简体中文"));
