@@ -131,4 +131,27 @@ describe("vault picker", () => {
     await dialog.waitForExist({ reverse: true, timeout: 5_000 });
     expect(await listedNames()).toEqual(["Stray"]);
   });
+
+  // Last in the file: it leaves the picker for the workspace.
+  it("opens the vault already in a folder chosen for a new one and overwrites nothing", async () => {
+    const { app } = handle;
+    const held = await createVaultOnDisk("Held");
+    const manifestFile = join(held.path, ".vantelo", "vault.json");
+    const before = await readFile(manifestFile, "utf8");
+    await reloadPicker();
+    await app.setDialogAnswers({ open: held.path, message: null });
+
+    await app.browser.$("button*=创建新仓库").click();
+    await app.browser.$("button=浏览").click();
+    const name = app.browser.$("#new-vault-name");
+    await app.browser.waitUntil(async () => (await name.getValue()) === "Held");
+    await name.setValue("Another name");
+    await app.browser.$("button=创建").click();
+
+    await app.browser.$('[data-testid="title-bar"]').waitForExist({ timeout: 10_000 });
+    expect(await readFile(manifestFile, "utf8")).toBe(before);
+    expect((await registry()).filter((entry) => entry.path === held.path)).toEqual([
+      expect.objectContaining({ id: held.id, name: "Held" }),
+    ]);
+  });
 });
