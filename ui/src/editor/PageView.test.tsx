@@ -254,6 +254,19 @@ describe("blocks", () => {
     );
   });
 
+  it("typing in a table cell stores the text in that cell", async () => {
+    const view = await showPage(createTableBlock());
+    typeInto(field(view.blockAt(0), 4), "cell");
+    const rows = (view.cached().children![0] as SchemaComponent).data!.rows as {
+      cells: { content: string }[];
+    }[];
+    expect(rows.map((row) => row.cells.map((cell) => cell.content))).toEqual([
+      ["", "", ""],
+      ["", "cell", ""],
+      ["", "", ""],
+    ]);
+  });
+
   it("the title field of a new page keeps what is typed", async () => {
     const pageId = `page-${++pageCounter}`;
     vault.files.set(`${VAULT}/${pageId}`, createDefaultPageContent());
