@@ -227,7 +227,7 @@ describe("workspace", () => {
     await openPanel("垃圾箱");
     await trashRow("beta two").moveTo();
     await trashRow("beta two").$('button[aria-label="永久删除"]').click();
-    await browser().$('[role="alertdialog"] button=删除').click();
+    await browser().$('//div[@role="alertdialog"]//button[text()="删除"]').click();
     await browser().waitUntil(async () => !existsSync(join(vaultPath, `${ids.beta}.json`)), {
       timeout: 5_000,
       timeoutMsg: "the page file of Beta was not removed",
@@ -235,9 +235,9 @@ describe("workspace", () => {
 
     // What is left (the Archive folder) goes with Empty Trash.
     await trash.$("button=清空垃圾箱").click();
-    await browser().$('[role="alertdialog"] button=清空垃圾箱').click();
+    await browser().$('//div[@role="alertdialog"]//button[text()="清空垃圾箱"]').click();
     await waitForManifest((m) => m.trash.length === 0, "the trash was not emptied");
-    await trash.$("*=垃圾箱中没有项目").waitForDisplayed({ timeout: 3_000 });
+    await trash.$('.//*[text()="垃圾箱中没有项目"]').waitForDisplayed({ timeout: 3_000 });
   });
 
   it("follows the language and theme settings", async () => {

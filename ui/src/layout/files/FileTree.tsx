@@ -191,6 +191,7 @@ export function FileTree({
       ref={scrollRef}
       role="tree"
       aria-label={t.nav.files}
+      data-drop-intent={intent ? `${intent.type}:${intent.targetId}` : undefined}
       className="relative min-h-0 flex-1 overflow-y-auto px-1 py-1"
       onContextMenu={(event) => {
         event.preventDefault();
@@ -207,6 +208,7 @@ export function FileTree({
           collisionDetection={closestCenter}
           onDragStart={drag.onDragStart}
           onDragMove={drag.onDragMove}
+          onDragOver={drag.onDragMove}
           onDragEnd={drag.onDragEnd}
           onDragCancel={drag.onDragCancel}
         >
