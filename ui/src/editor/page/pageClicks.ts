@@ -16,14 +16,27 @@ export interface ClickContext extends PageContext {
   closeInsertion(): void;
 }
 
+/**
+ * The address a web-link block holds. The markup filter drops an `href` that
+ * does not name a web scheme ("example.com"), so it is read from the block.
+ */
+function blockAddress(anchor: HTMLElement, page: ClickContext): string | null {
+  if (anchor.dataset.linkType !== "web") return null;
+  const block = enclosingBlock(anchor);
+  const node = block ? page.currentTree()?.children?.[block.index] : undefined;
+  const url = typeof node === "object" ? node?.data?.url : undefined;
+  return typeof url === "string" ? url : null;
+}
+
 /** Anchors never navigate the window; outside text being edited, allowed links open in the browser. */
-function followAnchor(event: MouseEvent, target: Element): void {
-  const anchor = target.closest("a[href]");
+function followAnchor(event: MouseEvent, target: Element, page: ClickContext): void {
+  const anchor = target.closest<HTMLElement>("a");
   if (!anchor) return;
   event.preventDefault();
   const inEditableText = anchor.closest('[contenteditable="true"]') !== null;
   if (inEditableText && !event.ctrlKey && !event.metaKey) return;
-  void openWebLink(anchor.getAttribute("href") ?? "");
+  const address = anchor.getAttribute("href") ?? blockAddress(anchor, page);
+  if (address) void openWebLink(address);
 }
 
 function openNoteLink(target: Element, page: ClickContext): boolean {
@@ -38,7 +51,7 @@ function openNoteLink(target: Element, page: ClickContext): boolean {
 export function handlePageClick(event: MouseEvent, page: ClickContext): void {
   const target = event.target;
   if (!(target instanceof Element)) return;
-  followAnchor(event, target);
+  followAnchor(event, target, page);
   if (openNoteLink(target, page)) return;
 
   // Every click inside a page writes it once, so a failed write is retried.
