@@ -162,6 +162,21 @@ describe("block picker", () => {
     });
   });
 
+  it("a block inserted between two others gets the focus, not the block it pushed down", async () => {
+    const view = await lineAtEnd(createTextBlock("a"), createTextBlock("b"));
+    fireEvent.keyDown(view.line()!, { key: "Escape" });
+    const first = view.container.querySelector('[data-block-index="0"] [contenteditable="true"]')!;
+    fireEvent.keyDown(first, { key: "Enter" });
+    view.type("/tab");
+    view.key("Enter");
+    expect(view.children().map((block) => block.element)).toEqual(["div", "div", "div"]);
+    await waitFor(() => {
+      const focused = document.activeElement as HTMLElement;
+      expect(focused.tagName).toBe("TD");
+      expect(focused.closest("[data-block-index]")!.getAttribute("data-block-index")).toBe("1");
+    });
+  });
+
   it("the embed chip lists the links; arrows move the highlight within bounds", async () => {
     const view = await lineAtEnd(createTextBlock("a"));
     view.type("/");
