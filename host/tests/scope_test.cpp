@@ -135,5 +135,20 @@ TEST_F(ScopeTest, RootsProtectedFoldersAndEverythingAboveThemAreProtected) {
   }
 }
 
+// A picked folder is guarded like the first roots; a file picked in a save
+// dialog is not, so the folders holding it stay removable.
+TEST_F(ScopeTest, PickedFoldersAreProtectedAndPickedFilesAreNot) {
+  stdfs::create_directories(outside_ / "picked/vault");
+  stdfs::create_directories(outside_ / "exports");
+  scope_.allow((outside_ / "picked/vault").native());
+  scope_.allow((outside_ / "exports/component.json").native());
+  EXPECT_TRUE(scope_.isProtected(outside_ / "picked/vault"));
+  EXPECT_TRUE(scope_.isProtected(outside_ / "picked"));
+  EXPECT_FALSE(scope_.isProtected(outside_ / "exports"));
+  EXPECT_FALSE(scope_.isProtected(outside_ / "exports/component.json"));
+  EXPECT_EQ(scope_.check((outside_ / "exports/component.json").native()),
+            outside_ / "exports/component.json");
+}
+
 }  // namespace
 }  // namespace vantelo::bridge

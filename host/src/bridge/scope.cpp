@@ -88,7 +88,7 @@ fs::path canonicalPath(std::string_view path) {
 }
 
 Scope::Scope(const std::vector<fs::path>& roots, const std::vector<fs::path>& protectedFolders) {
-  for (const auto& root : roots) allow(root.native());
+  for (const auto& root : roots) addRoot(root.native(), true);
   for (const auto& folder : protectedFolders) {
     checkShape(folder.native());
     protected_.push_back(lexicalForm(folder.native()));
@@ -97,10 +97,19 @@ Scope::Scope(const std::vector<fs::path>& roots, const std::vector<fs::path>& pr
 }
 
 void Scope::allow(std::string_view path) {
+  // A file picked in a save dialog joins the scope, but does not make the
+  // folders above it irremovable; a picked folder does.
+  struct stat info {};
+  const bool folder = ::stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  addRoot(path, folder);
+}
+
+void Scope::addRoot(std::string_view path, bool guarded) {
   auto canonical = canonicalPath(path);
   std::unique_lock lock(mutex_);
-  if (std::find(roots_.begin(), roots_.end(), canonical) == roots_.end()) {
-    roots_.push_back(canonical);
+  if (std::find(roots_.begin(), roots_.end(), canonical) != roots_.end()) return;
+  roots_.push_back(canonical);
+  if (guarded) {
     protected_.push_back(std::move(canonical));
     protected_.push_back(lexicalForm(path));
   }

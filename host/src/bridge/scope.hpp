@@ -32,7 +32,10 @@ class Scope {
   explicit Scope(const std::vector<std::filesystem::path>& roots,
                  const std::vector<std::filesystem::path>& protectedFolders = {});
 
-  /** Adds a root (a directory, recursively) for the life of the process. */
+  /**
+   * Adds a root (a directory, recursively, or a single file) for the life of
+   * the process. A folder root is protected like the first roots; a file is not.
+   */
   void allow(std::string_view path);
   /** The canonical form of `path`; throws ScopeError when it lies outside every root. */
   std::filesystem::path check(std::string_view path) const;
@@ -52,6 +55,8 @@ class Scope {
   std::vector<std::filesystem::path> roots() const;
 
  private:
+  void addRoot(std::string_view path, bool guarded);
+
   mutable std::shared_mutex mutex_;
   std::vector<std::filesystem::path> roots_;
   std::vector<std::filesystem::path> protected_;
