@@ -32,6 +32,15 @@ const routes: [string, (app: VanteloApp) => Promise<void>][] = [
       await run("xdotool", ["key", "--clearmodifiers", "ctrl+q"]);
     },
   ],
+  // A logout or `kill` asks the process itself, not the window.
+  ...(["SIGTERM", "SIGHUP"] as const).map(
+    (signal): [string, (app: VanteloApp) => Promise<void>] => [
+      signal,
+      async (app) => {
+        for (const { pid } of app.appProcesses()) process.kill(pid, signal);
+      },
+    ],
+  ),
 ];
 
 describe.each(routes)("closing by %s", (_route, close) => {

@@ -207,7 +207,9 @@ describe("bridge", () => {
     await app.invoke("fs.writeTextFile", { path: file, contents: text });
     expect(await app.invoke("fs.readTextFile", { path: file })).toBe(text);
     expect(await readFile(file, "utf8")).toBe(text);
-    expect(await app.invoke("fs.readFile", { path: file })).toEqual([...Buffer.from(text)]);
+    expect(await app.invoke("fs.readFile", { path: file })).toBe(
+      Buffer.from(text).toString("base64"),
+    );
     expect(await app.invoke("fs.readDir", { path: `${dir}/components` })).toEqual([
       { name: "c1.json", isDirectory: false, isFile: true, isSymlink: false },
     ]);
@@ -254,13 +256,15 @@ describe("bridge", () => {
       await expect(readFile(join(outside, "new.txt"))).rejects.toThrow();
     });
 
-    it("grows the scope with allow_path, also for a directory already in it", async () => {
+    it("refuses allow_path: the page cannot widen its own scope", async () => {
       const { app } = handle;
-      expect(await app.invoke("allow_path", { path: outside })).toBeNull();
-      expect(await app.invoke("allow_path", { path: outside })).toBeNull();
-      expect(await app.invoke("fs.readTextFile", { path: join(outside, "secret.txt") })).toBe(
-        "secret",
-      );
+      for (const path of [outside, "/"]) {
+        expect(await app.invokeInPage("allow_path", { path })).toHaveProperty("error");
+      }
+      const reply = await app.invokeInPage("fs.readTextFile", {
+        path: join(outside, "secret.txt"),
+      });
+      expect(reply).toHaveProperty("error");
     });
   });
 

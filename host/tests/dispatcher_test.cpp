@@ -47,21 +47,18 @@ TEST(NativeCommands, GreetAnswersWithTheNameAndAFixedSentence) {
   EXPECT_EQ(missing.error, "Invalid argument 'name' for greet: expected text");
 }
 
-TEST(NativeCommands, AllowPathGrowsTheScopeAndRepeatsSucceed) {
+// Only the host's own dialogs widen the scope: the page cannot grant itself
+// the whole disk.
+TEST(NativeCommands, AllowPathIsRefusedAndTheScopeStaysAsItWas) {
   BridgeFixture bridge;
   testing::writeFile(bridge.outside() / "page.json", "{}");
   const boost::json::object read{{"path", (bridge.outside() / "page.json").native()}};
+  for (const auto& path : {std::string("/"), bridge.outside().native()}) {
+    const auto reply = bridge.invoke("allow_path", {{"path", path}});
+    EXPECT_EQ(reply.error, "Command allow_path is not allowed for window main") << path;
+  }
   EXPECT_FALSE(bridge.invoke("fs.readTextFile", read).ok);
-
-  const boost::json::object allow{{"path", bridge.outside().native()}};
-  EXPECT_TRUE(bridge.invoke("allow_path", allow).ok);
-  EXPECT_TRUE(bridge.invoke("allow_path", allow).ok);
-  EXPECT_EQ(bridge.invoke("fs.readTextFile", read).value, "{}");
-
-  const auto bad = bridge.invoke("allow_path", {{"path", "relative"}});
-  EXPECT_FALSE(bad.ok);
-  EXPECT_EQ(bad.error, "Path must be absolute: relative");
-  EXPECT_FALSE(bridge.invoke("allow_path", {{"path", 42}}).ok);
+  EXPECT_FALSE(bridge.invoke("fs.readTextFile", {{"path", "/etc/hostname"}}).ok);
 }
 
 TEST(DialogStub, IsReadOnEveryCallAndPickedFoldersJoinTheScope) {

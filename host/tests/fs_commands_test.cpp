@@ -1,4 +1,9 @@
+#include "bridge/fs_commands.hpp"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -29,7 +34,7 @@ TEST(FsCommands, WriteReadListRenameAndRemoveRoundTrip) {
   EXPECT_EQ(bridge.invoke("fs.exists", at(vault / "b.json")).value, false);
   EXPECT_EQ(bridge.invoke("fs.readTextFileLines", at(vault / "a.json")).value,
             (boost::json::array{"{", "  \"x\": 1", "}"}));
-  EXPECT_EQ(bridge.invoke("fs.readFile", at(vault / "a.json")).value.as_array().size(), 12u);
+  EXPECT_EQ(bridge.invoke("fs.readFile", at(vault / "a.json")).value, "ewogICJ4IjogMQp9");
 
   auto entries = bridge.invoke("fs.readDir", at(vault)).value.as_array();
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -51,25 +56,137 @@ TEST(FsCommands, WriteReadListRenameAndRemoveRoundTrip) {
   EXPECT_FALSE(stdfs::exists(vault));
 }
 
+// However the path to a link is spelled (`..` before it, a trailing "/"),
+// removing or renaming it acts on the link and never on the folder it points to.
 TEST(FsCommands, RemovingOrRenamingASymlinkActsOnTheLinkNotItsTarget) {
-  BridgeFixture bridge;
-  const auto target = bridge.home() / "Documents" / "kept";
-  stdfs::create_directories(target);
-  writeFile(target / "note.txt", "keep me");
-  stdfs::create_directory_symlink(target, bridge.home() / "link");
-  stdfs::create_symlink(target / "note.txt", bridge.home() / "note-link");
+  const struct {
+    const char* name;
+    std::string spelling;  // relative to the home folder; the link is "shortcut"
+  } cases[] = {
+      {"plain", "shortcut"},
+      {"through an existing folder and '..'", "x/../shortcut"},
+      {"through a missing folder and '..'", "missing/../shortcut"},
+      {"through the link itself and '..'", "shortcut/../shortcut"},
+      {"with a trailing slash", "shortcut/"},
+      {"with a trailing dot", "shortcut/."},
+  };
+  for (const auto& row : cases) {
+    for (const char* cmd : {"fs.remove", "fs.rename"}) {
+      BridgeFixture bridge;
+      const auto target = bridge.home() / "projects/big";
+      stdfs::create_directories(target);
+      stdfs::create_directories(bridge.home() / "x");
+      writeFile(target / "note.txt", "keep me");
+      stdfs::create_directory_symlink(target, bridge.home() / "shortcut");
+      const auto spelled = bridge.home().native() + "/" + row.spelling;
+      const auto reply =
+          std::string_view(cmd) == "fs.remove"
+              ? bridge.invoke(cmd, {{"path", spelled}, {"recursive", true}})
+              : bridge.invoke(cmd, {{"from", spelled}, {"to", (bridge.home() / "moved").native()}});
+      EXPECT_TRUE(reply.ok) << cmd << " " << row.name << ": " << reply.error;
+      EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(bridge.home() / "shortcut")))
+          << cmd << " " << row.name;
+      EXPECT_EQ(readFile(target / "note.txt"), "keep me") << cmd << " " << row.name;
+      EXPECT_TRUE(stdfs::is_directory(bridge.home() / "projects/big")) << cmd << " " << row.name;
+      if (std::string_view(cmd) == "fs.rename") {
+        EXPECT_TRUE(stdfs::is_symlink(bridge.home() / "moved")) << row.name;
+      }
+    }
+  }
+}
 
-  EXPECT_TRUE(bridge
-                  .invoke("fs.rename", {{"from", (bridge.home() / "note-link").native()},
-                                        {"to", (bridge.home() / "renamed-link").native()}})
-                  .ok);
-  EXPECT_TRUE(stdfs::is_symlink(bridge.home() / "renamed-link"));
-  EXPECT_TRUE(
-      bridge.invoke("fs.remove", {{"path", (bridge.home() / "link").native()}, {"recursive", true}})
-          .ok);
-  EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(bridge.home() / "link")));
-  EXPECT_EQ(readFile(target / "note.txt"), "keep me");
-  EXPECT_EQ(readFile(bridge.home() / "renamed-link"), "keep me");
+// The home folder, every scope root and every folder above one can be
+// neither removed nor replaced by a rename, whichever way the path is spelled.
+TEST(FsCommands, HomeRootsAndFoldersAboveThemAreNeverRemovedOrReplaced) {
+  enum class Act { Remove, RenameFrom, RenameOnto };
+  const struct {
+    const char* name;
+    Act act;
+    std::string path;  // relative to the home folder
+  } cases[] = {
+      {"remove the home folder", Act::Remove, ""},
+      {"remove the home folder with a trailing slash", Act::Remove, "./"},
+      {"remove Documents, a root", Act::Remove, "Documents"},
+      {"remove Documents through '..'", Act::Remove, "x/../Documents"},
+      {"remove the application data, a root", Act::Remove, ".local/share/com.brask.vantelo"},
+      {"remove .local/share, above a root", Act::Remove, ".local/share"},
+      {"remove .local, above a root", Act::Remove, ".local"},
+      {"rename Documents away", Act::RenameFrom, "Documents"},
+      {"rename .local away", Act::RenameFrom, ".local"},
+      {"rename the home folder away", Act::RenameFrom, ""},
+      {"rename an empty folder onto Documents", Act::RenameOnto, "Documents"},
+      {"rename an empty folder onto the application data", Act::RenameOnto,
+       ".local/share/com.brask.vantelo"},
+  };
+  for (const auto& row : cases) {
+    BridgeFixture bridge;
+    stdfs::create_directories(bridge.documents());
+    stdfs::create_directories(bridge.home() / "x");
+    const auto empty = bridge.home() / "empty";
+    stdfs::create_directories(empty);
+    const auto path = bridge.home().native() + (row.path.empty() ? "" : "/" + row.path);
+    const auto moved = (bridge.home() / "moved").native();
+    const auto reply = row.act == Act::Remove
+                           ? bridge.invoke("fs.remove", {{"path", path}, {"recursive", true}})
+                       : row.act == Act::RenameFrom
+                           ? bridge.invoke("fs.rename", {{"from", path}, {"to", moved}})
+                           : bridge.invoke("fs.rename", {{"from", empty.native()}, {"to", path}});
+    EXPECT_FALSE(reply.ok) << row.name;
+    EXPECT_NE(reply.error.find("Refusing"), std::string::npos) << row.name << ": " << reply.error;
+    EXPECT_TRUE(stdfs::is_directory(bridge.documents())) << row.name;
+    EXPECT_TRUE(stdfs::is_directory(bridge.appData())) << row.name;
+    EXPECT_TRUE(stdfs::is_directory(empty)) << row.name;
+    EXPECT_FALSE(stdfs::exists(moved)) << row.name;
+  }
+}
+
+// A named pipe blocks whoever opens it until a writer comes; a huge file
+// stalls the interface. Each read carries its own time limit, so a read that
+// blocks fails here instead of hanging the test run.
+TEST(FsCommands, ReadsTakeOnlyRegularFilesWithinTheSizeLimit) {
+  using namespace std::chrono_literals;
+  BridgeFixture bridge;
+  const auto pipe = bridge.home() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  stdfs::create_directories(bridge.home() / "folder");
+  const auto sized = [&](const char* name, std::uintmax_t size) {
+    const auto file = bridge.home() / name;
+    writeFile(file, "");
+    stdfs::resize_file(file, size);  // sparse: no disk space taken
+    return file;
+  };
+  const struct {
+    const char* name;
+    stdfs::path path;
+    bool ok;
+  } cases[] = {
+      {"named pipe", pipe, false},
+      {"folder", bridge.home() / "folder", false},
+      {"empty file", sized("empty", 0), true},
+      {"file of exactly the limit", sized("at-limit", kMaxReadBytes), true},
+      {"file one byte over the limit", sized("over-limit", kMaxReadBytes + 1), false},
+  };
+  for (const auto& row : cases) {
+    for (const char* cmd : {"fs.readFile", "fs.readTextFile", "fs.readTextFileLines"}) {
+      const auto reply = bridge.invokeWithin(10s, cmd, at(row.path));
+      if (!reply) {
+        // Let the stuck reader finish before the fixture ends.
+        ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        FAIL() << cmd << " " << row.name << " did not answer within 10 s";
+      }
+      EXPECT_EQ(reply->ok, row.ok) << cmd << " " << row.name << ": " << reply->error;
+    }
+  }
+  const auto fromPipe = bridge.invoke("fs.readTextFile", at(pipe));
+  EXPECT_NE(fromPipe.error.find("not a regular file"), std::string::npos) << fromPipe.error;
+  const auto tooLarge = bridge.invoke("fs.readFile", at(bridge.home() / "over-limit"));
+  EXPECT_NE(tooLarge.error.find("limit"), std::string::npos) << tooLarge.error;
+
+  const auto write =
+      bridge.invokeWithin(10s, "fs.writeTextFile", {{"path", pipe.native()}, {"contents", "x"}});
+  ASSERT_TRUE(write.has_value());
+  EXPECT_FALSE(write->ok);
+  EXPECT_TRUE(stdfs::is_fifo(pipe)) << "the pipe was replaced by a file";
 }
 
 TEST(FsCommands, AppDataBaseDirectoryTakesRelativePaths) {

@@ -80,9 +80,74 @@ TEST_F(ScopeTest, AllowedFoldersJoinForTheProcessAndRepeatsAreHarmless) {
   EXPECT_THROW(scope_.allow("relative/folder"), ScopeError);
 }
 
-TEST_F(ScopeTest, ScopeRootsAreKnownByTheirCanonicalPath) {
-  EXPECT_TRUE(scope_.isRoot(root_.path()));
-  EXPECT_FALSE(scope_.isRoot(root_ / "notes"));
+// Entries to remove or rename: `..` goes by the text first, the folder is
+// resolved, and the last name is kept, so a link stays the link.
+TEST_F(ScopeTest, EntriesKeepTheirLastNameAfterTheTextIsNormalised) {
+  stdfs::create_directory_symlink(root_ / "notes", root_ / "shortcut");
+  stdfs::create_directory_symlink(root_ / "notes", root_ / "folder-link");
+  stdfs::create_symlink(outside_ / "secret", root_ / "out-link");
+  const auto& root = root_.path();
+  const struct {
+    const char* name;
+    std::string path;
+    stdfs::path entry;
+  } cases[] = {
+      {"a link", root.native() + "/shortcut", root / "shortcut"},
+      {"'..' before a link", root.native() + "/notes/../shortcut", root / "shortcut"},
+      {"'..' through the link itself", root.native() + "/shortcut/../shortcut", root / "shortcut"},
+      {"trailing slash", root.native() + "/shortcut/", root / "shortcut"},
+      {"a name below a linked folder", root.native() + "/folder-link/page.json",
+       root / "notes/page.json"},
+      {"a link pointing out is still the link", root.native() + "/out-link", root / "out-link"},
+      {"the root itself", root.native(), root},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(scope_.checkEntry(row.path), row.entry) << row.name;
+  }
+  for (const auto& escape : {root.native() + "/out-link/key.txt", root.native() + "/..",
+                             root.native() + "/notes/../../x", outside_.path().native()}) {
+    EXPECT_THROW(scope_.checkEntry(escape), ScopeError) << escape;
+  }
+}
+
+TEST_F(ScopeTest, RootsProtectedFoldersAndEverythingAboveThemAreProtected) {
+  stdfs::create_directories(outside_ / "home");
+  stdfs::create_directory_symlink(outside_ / "home", outside_ / "home-link");
+  const Scope scope({root_ / "notes", outside_ / "secret"}, {outside_ / "home-link"});
+  const struct {
+    stdfs::path entry;
+    bool isProtected;
+  } cases[] = {
+      {root_ / "notes", true},
+      {root_.path(), true},
+      {root_.path().parent_path(), true},
+      {"/", true},
+      {outside_ / "secret", true},
+      {outside_ / "home", true},
+      {outside_ / "home-link", true},
+      {root_ / "notes/.vantelo", false},
+      {root_ / "notes-sibling", false},
+      {outside_ / "home/inside", false},
+      {outside_ / "secret/key.txt", false},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(scope.isProtected(row.entry), row.isProtected) << row.entry;
+  }
+}
+
+// A picked folder is guarded like the first roots; a file picked in a save
+// dialog is not, so the folders holding it stay removable.
+TEST_F(ScopeTest, PickedFoldersAreProtectedAndPickedFilesAreNot) {
+  stdfs::create_directories(outside_ / "picked/vault");
+  stdfs::create_directories(outside_ / "exports");
+  scope_.allow((outside_ / "picked/vault").native());
+  scope_.allow((outside_ / "exports/component.json").native());
+  EXPECT_TRUE(scope_.isProtected(outside_ / "picked/vault"));
+  EXPECT_TRUE(scope_.isProtected(outside_ / "picked"));
+  EXPECT_FALSE(scope_.isProtected(outside_ / "exports"));
+  EXPECT_FALSE(scope_.isProtected(outside_ / "exports/component.json"));
+  EXPECT_EQ(scope_.check((outside_ / "exports/component.json").native()),
+            outside_ / "exports/component.json");
 }
 
 }  // namespace

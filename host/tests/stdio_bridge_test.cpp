@@ -8,7 +8,12 @@
 #include <unistd.h>
 
 #include <boost/json.hpp>
+#include <chrono>
+#include <csignal>
 #include <map>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "support/temp_folder.hpp"
 #include "vantelo/json/json.hpp"
@@ -27,13 +32,10 @@ struct Session {
   std::vector<std::string> lines;
 };
 
-class StdioBridge : public ::testing::Test {
- protected:
-  StdioBridge() { stdfs::create_directories(home_ / "Documents"); }
-
-  // Feeds every request, closes stdin and reads replies until the bridge exits.
-  Session run(const std::vector<std::string>& requests,
-              const std::vector<std::string>& extraEnv = {}) {
+// One running `vantelo --bridge-stdio`, fed and read line by line.
+class Child {
+ public:
+  Child(const std::vector<std::string>& env, const stdfs::path& stderrFile) {
     int in[2];
     int out[2];
     EXPECT_EQ(pipe(in), 0);
@@ -42,11 +44,90 @@ class StdioBridge : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, (scratch_ / "stderr.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> entries = env;
+    std::vector<char*> envp;
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string exe = VANTELO_EXECUTABLE;
+    std::string flag = "--bridge-stdio";
+    char* argv[] = {exe.data(), flag.data(), nullptr};
+    EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+  }
 
+  ~Child() {
+    closeInput();
+    if (output_ >= 0) close(output_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void send(const std::string& text) {
+    for (std::size_t written = 0; written < text.size();) {
+      const auto n = write(input_, text.data() + written, text.size() - written);
+      if (n <= 0) break;
+      written += static_cast<std::size_t>(n);
+    }
+  }
+
+  void closeInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+  }
+
+  /** The next reply line; empty once the output ends. */
+  std::string readLine() {
+    for (;;) {
+      if (const auto end = pending_.find('\n'); end != std::string::npos) {
+        auto line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        return line;
+      }
+      char buffer[4096];
+      const auto n = read(output_, buffer, sizeof buffer);
+      if (n <= 0) return std::exchange(pending_, {});
+      pending_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  void signal(int number) { kill(pid_, number); }
+
+  /** The exit status, or nothing when the process is still running after `limit`. */
+  std::optional<int> waitFor(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  std::string pending_;
+};
+
+class StdioBridge : public ::testing::Test {
+ protected:
+  StdioBridge() { stdfs::create_directories(home_ / "Documents"); }
+
+  std::unique_ptr<Child> start(const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> env{"HOME=" + home_.path().native(),
                                  "XDG_DATA_HOME=" + (home_ / "data").native(),
                                  "XDG_CONFIG_HOME=" + (home_ / "config").native()};
@@ -58,44 +139,34 @@ class StdioBridge : public ::testing::Test {
       }
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string exe = VANTELO_EXECUTABLE;
-    std::string flag = "--bridge-stdio";
-    char* argv[] = {exe.data(), flag.data(), nullptr};
+    return std::make_unique<Child>(env, scratch_ / "stderr.txt");
+  }
 
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-
+  // Feeds every request, closes stdin and reads replies until the bridge exits.
+  Session run(const std::vector<std::string>& requests,
+              const std::vector<std::string>& extraEnv = {}) {
+    auto child = start(extraEnv);
     std::string input;
     for (const auto& request : requests) input += request + "\n";
-    for (std::size_t written = 0; written < input.size();) {
-      const auto n = write(in[1], input.data() + written, input.size() - written);
-      if (n <= 0) break;
-      written += static_cast<std::size_t>(n);
-    }
-    close(in[1]);
-
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-    close(out[0]);
-
+    child->send(input);
+    child->closeInput();
     Session session;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    session.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
-      session.lines.push_back(output.substr(start, end - start));
-      auto reply = json::parse(session.lines.back()).as_object();
+    for (std::string line; !(line = child->readLine()).empty();) {
+      session.lines.push_back(line);
+      auto reply = json::parse(line).as_object();
       session.replies[boost::json::serialize(reply.at("id"))] = reply;
     }
+    session.exitStatus = child->waitFor(std::chrono::seconds(60)).value_or(-1);
     return session;
+  }
+
+  /** Sends one request and reads its reply (the only call in flight). */
+  static boost::json::object call(Child& child, const std::string& cmd,
+                                  const boost::json::object& args) {
+    child.send(request(0, cmd, args) + "\n");
+    const auto line = child.readLine();
+    EXPECT_FALSE(line.empty()) << cmd;
+    return line.empty() ? boost::json::object{} : json::parse(line).as_object();
   }
 
   static std::string request(int id, const std::string& cmd, const boost::json::object& args) {
@@ -204,6 +275,59 @@ TEST_F(StdioBridge, DialogsAreAnsweredFromTheStubFile) {
 
   const auto withoutStub = run({request(1, "dialog.ask", {{"message", "Sure?"}})});
   EXPECT_TRUE(withoutStub.replies.at("1").contains("error"));
+}
+
+// A logout or `kill` closes the headless bridge like the end of its input:
+// changes the engine deferred are written before the process ends.
+TEST_F(StdioBridge, SigtermAndSighupFlushDeferredChangesThenExit) {
+  for (const int number : {SIGTERM, SIGHUP}) {
+    const auto vault = home_ / ("Vault" + std::to_string(number));
+    stdfs::create_directories(vault);
+    auto child = start();
+    const boost::json::object at{{"vaultPath", vault.native()}};
+    auto args = at;
+    args["name"] = "Notes";
+    ASSERT_TRUE(call(*child, "vault.createVault", args).contains("ok"));
+    args = at;
+    args["title"] = "Draft";
+    args["options"] = {{"content", {{"element", "div"}, {"id", "root"}}}};
+    const auto page = call(*child, "page.createPage", args);
+    ASSERT_TRUE(page.contains("ok")) << boost::json::serialize(page);
+    args = at;
+    args["pageId"] = page.at("ok").at("pageRef").at("id");
+    ASSERT_TRUE(call(*child, "vault.movePageToTrash", args).contains("ok"));
+
+    child->signal(number);  // before the deferred write's own delay has passed
+    const auto status = child->waitFor(std::chrono::seconds(20));
+    ASSERT_TRUE(status.has_value()) << "still running 20 s after signal " << number;
+    EXPECT_EQ(*status, 0) << "signal " << number;
+    const auto manifest = json::parse(testing::readFile(vault / ".vantelo/vault.json"));
+    EXPECT_EQ(manifest.at("trash").as_array().size(), 1u) << "signal " << number;
+  }
+}
+
+// Without user-dirs settings the usual folder names still count as the
+// user's folders, so they are protected like any other root.
+TEST_F(StdioBridge, UsualUserFoldersAreRootsWithoutUserDirsSettings) {
+  const std::pair<const char*, const char*> folders[] = {
+      {"document", "Documents"}, {"desktop", "Desktop"}, {"download", "Downloads"}};
+  std::vector<std::string> requests;
+  int id = 0;
+  for (const auto& [name, folder] : folders) {
+    stdfs::create_directories(home_ / folder);
+    requests.push_back(request(++id, "path.resolveDirectory", {{"directory", name}}));
+    requests.push_back(
+        request(++id, "fs.remove", {{"path", (home_ / folder).native()}, {"recursive", true}}));
+  }
+  const auto session = run(requests);
+  id = 0;
+  for (const auto& [name, folder] : folders) {
+    EXPECT_EQ(session.replies.at(std::to_string(++id)).at("ok"),
+              boost::json::value((home_ / folder).native()))
+        << name;
+    EXPECT_TRUE(session.replies.at(std::to_string(++id)).contains("error")) << folder;
+    EXPECT_TRUE(stdfs::is_directory(home_ / folder)) << folder;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,16 @@ void addSpecial(bridge::BaseDirectories& directories, const char* name, GUserDir
   if (const char* path = g_get_user_special_dir(which)) directories.emplace(name, path);
 }
 
+// Without user-dirs settings GLib knows at most the desktop. These three are
+// scope roots, and so protected from removal: they fall back to the names
+// every file manager uses, whether or not the folders exist yet.
+void addSpecialOrUsual(bridge::BaseDirectories& directories, const char* name, GUserDirectory which,
+                       const char* usualName) {
+  const char* path = g_get_user_special_dir(which);
+  directories.emplace(name, path != nullptr ? std::filesystem::path(path)
+                                            : std::filesystem::path(g_get_home_dir()) / usualName);
+}
+
 }  // namespace
 
 bridge::BaseDirectories resolveBaseDirectories() {
@@ -31,9 +41,9 @@ bridge::BaseDirectories resolveBaseDirectories() {
       {"home", g_get_home_dir()},
       {"temp", g_get_tmp_dir()},
   };
-  addSpecial(directories, "document", G_USER_DIRECTORY_DOCUMENTS);
-  addSpecial(directories, "desktop", G_USER_DIRECTORY_DESKTOP);
-  addSpecial(directories, "download", G_USER_DIRECTORY_DOWNLOAD);
+  addSpecialOrUsual(directories, "document", G_USER_DIRECTORY_DOCUMENTS, "Documents");
+  addSpecialOrUsual(directories, "desktop", G_USER_DIRECTORY_DESKTOP, "Desktop");
+  addSpecialOrUsual(directories, "download", G_USER_DIRECTORY_DOWNLOAD, "Downloads");
   addSpecial(directories, "picture", G_USER_DIRECTORY_PICTURES);
   addSpecial(directories, "audio", G_USER_DIRECTORY_MUSIC);
   addSpecial(directories, "video", G_USER_DIRECTORY_VIDEOS);

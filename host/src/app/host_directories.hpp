@@ -9,10 +9,13 @@
 
 namespace vantelo::app {
 
-/** "appData" is $XDG_DATA_HOME (default ~/.local/share) joined with the identifier. */
+/**
+ * "appData" is $XDG_DATA_HOME (default ~/.local/share) joined with the
+ * identifier; "document", "desktop" and "download" are always known.
+ */
 bridge::BaseDirectories resolveBaseDirectories();
 
-/** Home, documents, desktop, downloads and application data, where they are known. */
+/** Home, documents, desktop, downloads and application data. */
 std::vector<std::filesystem::path> scopeRoots(const bridge::BaseDirectories& directories);
 
 }  // namespace vantelo::app

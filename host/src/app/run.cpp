@@ -1,5 +1,7 @@
 #include "run.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -7,9 +9,11 @@
 #include <string_view>
 
 #include "app_config.hpp"
+#include "bridge/close_down.hpp"
 #include "bridge/command_set.hpp"
 #include "bridge/dialog_answers.hpp"
 #include "bridge/stdio_server.hpp"
+#include "close_signals.hpp"
 #include "host_directories.hpp"
 #include "identity.hpp"
 #include "platform/gtk/main_window.hpp"
@@ -39,7 +43,8 @@ std::shared_ptr<bridge::HostContext> makeContext(Mode mode) {
   context->identity = {std::string(kProductName), std::string(kVersion), std::string(kIdentifier),
                        platform::shellVersion()};
   context->directories = resolveBaseDirectories();
-  context->scope = std::make_shared<bridge::Scope>(scopeRoots(context->directories));
+  context->scope = std::make_shared<bridge::Scope>(scopeRoots(context->directories),
+                                                   std::vector{context->directories.at("home")});
   context->fileSystem = fs::makePosixFileSystem();
   context->openUri = platform::openWithSystemHandler;
   context->reveal = platform::revealInFileManager;
@@ -51,7 +56,24 @@ std::shared_ptr<bridge::HostContext> makeContext(Mode mode) {
   return context;
 }
 
+void reportCloseSignal(CloseSignals& signals) {
+  if (const auto name = signals.take(); !name.empty()) {
+    std::fprintf(stderr, "[host] Closing on %s\n", name.c_str());
+  }
+}
+
+// The common end of every run mode. When calls are still stuck the worker
+// threads cannot be joined: the process ends here, its changes written.
+int endProcess(int status, bridge::WorkerPool& pool, core::EngineCommands& engine) {
+  if (bridge::finishWork(pool, engine)) return status;
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 int serve(Mode mode, AppConfig config) {
+  // Before any thread starts, so a signal finds the handler wherever it lands.
+  CloseSignals signals;
   auto context = makeContext(mode);
   auto engine = std::make_shared<core::EngineCommands>(
       core::EngineConfig{context->directories.at("appData"), context->scope->roots(),
@@ -65,19 +87,15 @@ int serve(Mode mode, AppConfig config) {
 
   if (mode == Mode::BridgeStdio) {
     bridge::registerStubDialogCommands(dispatcher, context);
-    const int status = bridge::serveJsonLines(dispatcher, std::cin, std::cout);
-    pool.waitIdle();
-    // Manifest changes may still wait for their deferred write: on disk
-    // before the process ends, whoever else still holds the engine.
-    engine->flush();
-    return status;
+    const int status = bridge::serveJsonLines(dispatcher, STDIN_FILENO, std::cout, signals.fd());
+    reportCloseSignal(signals);
+    return endProcess(status, pool, *engine);
   }
   const int status = platform::runMainWindow(
-      platform::WindowSetup{config.window, config.assets, mode == Mode::Automation}, dispatcher,
-      context, *events);
-  pool.waitIdle();
-  engine->flush();
-  return status;
+      platform::WindowSetup{config.window, config.assets, mode == Mode::Automation, signals.fd(),
+                            [&signals] { reportCloseSignal(signals); }},
+      dispatcher, context, *events);
+  return endProcess(status, pool, *engine);
 }
 
 }  // namespace

@@ -90,18 +90,10 @@ void registerEventCommands(Dispatcher& dispatcher, std::shared_ptr<EventHub> eve
   });
 }
 
-void registerNativeCommands(Dispatcher& dispatcher, std::shared_ptr<const HostContext> context) {
+void registerNativeCommands(Dispatcher& dispatcher) {
   addInline(dispatcher, "greet", [](Call& call) -> boost::json::value {
     return boost::json::string(greeting(textArg(call, "name")));
   });
-  // Canonicalising touches the disk, so this runs on the pool.
-  dispatcher.add("allow_path", Command{Execution::Worker,
-                                       [context](Call& call) -> boost::json::value {
-                                         context->scope->allow(textArg(call, "path"));
-                                         return nullptr;
-                                       },
-                                       {},
-                                       {}});
 }
 
 }  // namespace vantelo::bridge

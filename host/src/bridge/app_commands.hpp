@@ -1,6 +1,6 @@
 #pragma once
 // The application, event and native-command groups: identity queries,
-// listeners, `greet` and `allow_path`.
+// listeners and `greet`.
 
 #include <memory>
 
@@ -16,6 +16,6 @@ std::string greeting(std::string_view name);
 void registerAppCommands(Dispatcher& dispatcher, std::shared_ptr<const HostContext> context,
                          std::shared_ptr<EventHub> events);
 void registerEventCommands(Dispatcher& dispatcher, std::shared_ptr<EventHub> events);
-void registerNativeCommands(Dispatcher& dispatcher, std::shared_ptr<const HostContext> context);
+void registerNativeCommands(Dispatcher& dispatcher);
 
 }  // namespace vantelo::bridge

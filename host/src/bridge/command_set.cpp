@@ -14,7 +14,7 @@ void registerSharedCommands(Dispatcher& dispatcher,
                             const std::shared_ptr<core::EngineCommands>& engine) {
   registerOpenerCommands(dispatcher, context);
   registerFsCommands(dispatcher, context);
-  registerNativeCommands(dispatcher, context);
+  registerNativeCommands(dispatcher);
   registerPathCommands(dispatcher, context);
   registerEventCommands(dispatcher, events);
   registerAppCommands(dispatcher, context, events);

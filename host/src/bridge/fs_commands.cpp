@@ -1,5 +1,8 @@
 #include "fs_commands.hpp"
 
+#include <sys/stat.h>
+
+#include "base64.hpp"
 #include "utf8_text.hpp"
 
 namespace vantelo::bridge {
@@ -82,39 +85,65 @@ boost::json::value readDirectory(const HostContext& context, Call& call) {
   return entries;
 }
 
+// Only regular files are read, and only up to the limit. The type is checked
+// before the file is opened: opening a named pipe waits for a writer and
+// opening a device may act on it; a worker stuck there would hold up every
+// later call on that path and, with enough of them, the whole pool.
+std::string readRegularFile(const HostContext& context, const Call& call) {
+  const auto path = scopedPath(context, call, "path");
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      throw CommandError("Cannot read " + path.native() + ": it is not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes) {
+      throw CommandError("Cannot read " + path.native() + ": it holds " +
+                         std::to_string(info.st_size) + " bytes, more than the limit of " +
+                         std::to_string(kMaxReadBytes) + " bytes");
+    }
+  }
+  return context.fileSystem->readFile(path);
+}
+
 boost::json::value readBytes(const HostContext& context, Call& call) {
-  const auto bytes = context.fileSystem->readFile(scopedPath(context, call, "path"));
-  boost::json::array result;
-  result.reserve(bytes.size());
-  for (const char byte : bytes) result.push_back(static_cast<unsigned char>(byte));
-  return result;
+  return boost::json::string(encodeBase64(readRegularFile(context, call)));
 }
 
 boost::json::value readText(const HostContext& context, Call& call) {
-  return boost::json::string(
-      decodeUtf8(context.fileSystem->readFile(scopedPath(context, call, "path"))));
+  return boost::json::string(decodeUtf8(readRegularFile(context, call)));
 }
 
 boost::json::value readLines(const HostContext& context, Call& call) {
-  const auto text = decodeUtf8(context.fileSystem->readFile(scopedPath(context, call, "path")));
+  const auto text = decodeUtf8(readRegularFile(context, call));
   boost::json::array lines;
   for (auto& line : splitLines(text)) lines.emplace_back(line);
   return lines;
 }
 
+// A named pipe or device in place of the file is left alone, not replaced.
 boost::json::value writeText(const HostContext& context, Call& call) {
   const auto path = scopedPath(context, call, "path");
-  context.fileSystem->writeFileAtomic(path, textArg(call, "contents"));
+  const auto contents = textArg(call, "contents");
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    throw CommandError("Cannot write " + path.native() + ": it is not a regular file");
+  }
+  context.fileSystem->writeFileAtomic(path, contents);
   return nullptr;
 }
 
-// A scope root itself is never removed: one wrong path in the interface
-// would otherwise erase the whole home or documents folder.
+// One wrong path in the interface must not erase the home folder, a scope
+// root or a folder holding one (the application data under ~/.local).
+void refuseProtected(const HostContext& context, const stdfs::path& entry, std::string_view verb) {
+  if (context.scope->isProtected(entry)) {
+    throw ScopeError("Refusing to " + std::string(verb) + " " + entry.native() +
+                     ": it is the home folder, a root of the scope or a folder above one");
+  }
+}
+
 boost::json::value removePath(const HostContext& context, Call& call) {
   const auto path = scopedEntry(context, call, "path");
-  if (context.scope->isRoot(path)) {
-    throw CommandError("Refusing to remove " + path.native() + ": it is a root of the scope");
-  }
+  refuseProtected(context, path, "remove");
   if (boolArg(call, "recursive", false)) {
     context.fileSystem->removeAll(path);
   } else {
@@ -126,9 +155,9 @@ boost::json::value removePath(const HostContext& context, Call& call) {
 boost::json::value renamePath(const HostContext& context, Call& call) {
   const auto from = scopedEntry(context, call, "from");
   const auto to = scopedEntry(context, call, "to");
-  if (context.scope->isRoot(from)) {
-    throw CommandError("Refusing to move " + from.native() + ": it is a root of the scope");
-  }
+  refuseProtected(context, from, "move");
+  // Renaming onto a folder replaces it when it is empty.
+  refuseProtected(context, to, "replace");
   context.fileSystem->rename(from, to);
   return nullptr;
 }

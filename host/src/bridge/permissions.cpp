@@ -48,8 +48,10 @@ PermissionSet mainWindowPermissions() {
         // application
         "app.name", "app.version", "app.identifier", "app.bundleType", "app.shellVersion",
         "app.registerListener", "app.removeListener",
-        // native commands
-        "greet", "allow_path"}) {
+        // native commands; `allow_path` stays out: the scope grows only by the
+        // folders a person picks in the host's own dialogs, never at the
+        // page's word
+        "greet"}) {
     set.allow(name);
   }
   for (const auto& group : unsupportedGroups()) set.allowGroup(group);

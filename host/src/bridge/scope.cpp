@@ -44,6 +44,14 @@ fs::path resolveExisting(const fs::path& path, std::string_view original) {
   return {};
 }
 
+// `..` and `.` removed by the text alone, without a trailing "/".
+fs::path lexicalForm(std::string_view path) {
+  fs::path lexical = fs::path(path).lexically_normal();
+  if (lexical.native().size() > 1 && lexical.native().back() == '/')
+    lexical = lexical.parent_path();
+  return lexical;
+}
+
 bool isWithin(const fs::path& path, const fs::path& root) {
   const auto& p = path.native();
   const auto& r = root.native();
@@ -55,9 +63,7 @@ bool isWithin(const fs::path& path, const fs::path& root) {
 
 fs::path canonicalPath(std::string_view path) {
   checkShape(path);
-  fs::path lexical = fs::path(path).lexically_normal();
-  if (lexical.native().size() > 1 && lexical.native().back() == '/')
-    lexical = lexical.parent_path();
+  const fs::path lexical = lexicalForm(path);
   // Walk up until an existing prefix is found; the components dropped on the
   // way do not exist, so they can hold no symlink. A component that exists as
   // a link but whose target is missing is refused unless it is the last one:
@@ -81,15 +87,31 @@ fs::path canonicalPath(std::string_view path) {
   }
 }
 
-Scope::Scope(const std::vector<fs::path>& roots) {
-  for (const auto& root : roots) allow(root.native());
+Scope::Scope(const std::vector<fs::path>& roots, const std::vector<fs::path>& protectedFolders) {
+  for (const auto& root : roots) addRoot(root.native(), true);
+  for (const auto& folder : protectedFolders) {
+    checkShape(folder.native());
+    protected_.push_back(lexicalForm(folder.native()));
+    protected_.push_back(canonicalPath(folder.native()));
+  }
 }
 
 void Scope::allow(std::string_view path) {
+  // A file picked in a save dialog joins the scope, but does not make the
+  // folders above it irremovable; a picked folder does.
+  struct stat info {};
+  const bool folder = ::stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  addRoot(path, folder);
+}
+
+void Scope::addRoot(std::string_view path, bool guarded) {
   auto canonical = canonicalPath(path);
   std::unique_lock lock(mutex_);
-  if (std::find(roots_.begin(), roots_.end(), canonical) == roots_.end()) {
-    roots_.push_back(std::move(canonical));
+  if (std::find(roots_.begin(), roots_.end(), canonical) != roots_.end()) return;
+  roots_.push_back(canonical);
+  if (guarded) {
+    protected_.push_back(std::move(canonical));
+    protected_.push_back(lexicalForm(path));
   }
 }
 
@@ -103,20 +125,21 @@ fs::path Scope::check(std::string_view path) const {
 }
 
 fs::path Scope::checkEntry(std::string_view path) const {
-  // Validates the text and keeps links whose target lies outside refused.
-  auto resolved = check(path);
-  const fs::path spelled(path);
-  const auto name = spelled.filename();
-  if (name.empty() || name == "." || name == ".." || !spelled.has_parent_path()) return resolved;
-  for (const auto& component : spelled) {
-    if (component == "..") return resolved;
+  checkShape(path);
+  const fs::path lexical = lexicalForm(path);
+  if (!lexical.has_relative_path()) return check(path);
+  fs::path entry = canonicalPath(lexical.parent_path().native()) / lexical.filename();
+  std::shared_lock lock(mutex_);
+  for (const auto& root : roots_) {
+    if (isWithin(entry, root)) return entry;
   }
-  return check(spelled.parent_path().native()) / name;
+  refuse("Path is outside the allowed scope", path);
 }
 
-bool Scope::isRoot(const fs::path& canonical) const {
+bool Scope::isProtected(const fs::path& entry) const {
   std::shared_lock lock(mutex_);
-  return std::find(roots_.begin(), roots_.end(), canonical) != roots_.end();
+  return std::any_of(protected_.begin(), protected_.end(),
+                     [&entry](const fs::path& folder) { return isWithin(folder, entry); });
 }
 
 std::vector<fs::path> Scope::roots() const {

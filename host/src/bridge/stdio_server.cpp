@@ -1,7 +1,10 @@
 #include "stdio_server.hpp"
 
-#include <condition_variable>
-#include <istream>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -16,11 +19,6 @@ class ReplyWriter {
  public:
   explicit ReplyWriter(std::ostream& out) : out_(out) {}
 
-  void started() {
-    std::lock_guard lock(mutex_);
-    ++pending_;
-  }
-
   void write(const boost::json::value& id, const Reply& reply) {
     boost::json::object line{{"id", id}};
     if (reply.ok) {
@@ -32,21 +30,62 @@ class ReplyWriter {
     out_ << json::stringify(line, 0) << '\n' << std::flush;
   }
 
-  void finished() {
-    std::lock_guard lock(mutex_);
-    if (--pending_ == 0) drained_.notify_all();
-  }
-
-  void waitDrained() {
-    std::unique_lock lock(mutex_);
-    drained_.wait(lock, [this] { return pending_ == 0; });
-  }
-
  private:
   std::ostream& out_;
   std::mutex mutex_;
-  std::condition_variable drained_;
-  std::size_t pending_ = 0;
+};
+
+// Lines from a descriptor, given up as soon as `stop` is readable: a close
+// signal must not wait for the next request line.
+class LineSource {
+ public:
+  LineSource(int input, int stop) : input_(input), stop_(stop) {}
+
+  /** The next line without its "\n"; false at the end of the input or on a stop. */
+  bool next(std::string& line) {
+    for (;;) {
+      if (const auto end = buffer_.find('\n', scanned_); end != std::string::npos) {
+        line.assign(buffer_, 0, end);
+        buffer_.erase(0, end + 1);
+        scanned_ = 0;
+        return true;
+      }
+      scanned_ = buffer_.size();
+      if (ended_) {
+        if (buffer_.empty()) return false;
+        line = std::move(buffer_);
+        buffer_.clear();
+        return true;
+      }
+      if (!fill()) return false;
+    }
+  }
+
+ private:
+  // Reads what is available; false when asked to stop.
+  bool fill() {
+    pollfd fds[2] = {{input_, POLLIN, 0}, {stop_, POLLIN, 0}};
+    const nfds_t count = stop_ >= 0 ? 2 : 1;
+    if (::poll(fds, count, -1) < 0) {
+      if (errno != EINTR) ended_ = true;
+      return true;
+    }
+    if (count == 2 && fds[1].revents != 0) return false;
+    char chunk[64 * 1024];
+    const ssize_t got = ::read(input_, chunk, sizeof chunk);
+    if (got > 0) {
+      buffer_.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      ended_ = true;
+    }
+    return true;
+  }
+
+  int input_;
+  int stop_;
+  std::string buffer_;
+  std::size_t scanned_ = 0;
+  bool ended_ = false;
 };
 
 struct Request {
@@ -84,27 +123,24 @@ Request parseRequest(const std::string& line, boost::json::value& idOut) {
 
 }  // namespace
 
-int serveJsonLines(Dispatcher& dispatcher, std::istream& in, std::ostream& out) {
-  ReplyWriter writer(out);
+int serveJsonLines(Dispatcher& dispatcher, int input, std::ostream& out, int stop) {
+  // Replies may arrive after this returns, so the writer lives with them.
+  auto writer = std::make_shared<ReplyWriter>(out);
+  LineSource source(input, stop);
   std::string line;
-  while (std::getline(in, line)) {
+  while (source.next(line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     boost::json::value id;
     Request request;
     try {
       request = parseRequest(line, id);
     } catch (const CommandError& error) {
-      writer.write(id, Reply::failure(error.what()));
+      writer->write(id, Reply::failure(error.what()));
       continue;
     }
-    writer.started();
     dispatcher.dispatch(std::move(request.window), std::move(request.cmd), std::move(request.args),
-                        [&writer, id = request.id](Reply reply) {
-                          writer.write(id, reply);
-                          writer.finished();
-                        });
+                        [writer, id = request.id](Reply reply) { writer->write(id, reply); });
   }
-  writer.waitDrained();
   return 0;
 }
 

@@ -10,7 +10,12 @@
 
 namespace vantelo::bridge {
 
-/** Serves until `in` ends and every reply is written; returns the exit status. */
-int serveJsonLines(Dispatcher& dispatcher, std::istream& in, std::ostream& out);
+/**
+ * Reads requests from the descriptor `input` until it ends or `stop`
+ * becomes readable (a request to close; -1 for none), and returns the exit
+ * status. Replies of calls still running are written as they finish; the
+ * caller's close path waits for them.
+ */
+int serveJsonLines(Dispatcher& dispatcher, int input, std::ostream& out, int stop = -1);
 
 }  // namespace vantelo::bridge

@@ -42,6 +42,11 @@ void WorkerPool::waitIdle() {
   idle_.wait(lock, [this] { return unfinished_ == 0; });
 }
 
+bool WorkerPool::waitIdleFor(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, limit, [this] { return unfinished_ == 0; });
+}
+
 void WorkerPool::workerLoop() {
   for (;;) {
     std::shared_ptr<Task> task;

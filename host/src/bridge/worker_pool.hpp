@@ -3,6 +3,7 @@
 // that name the same key (a file path) run one at a time in submission order;
 // tasks without shared keys run in parallel.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,6 +29,8 @@ class WorkerPool {
   void submit(std::vector<std::string> keys, std::function<void()> task);
   /** Blocks until no task is queued or running. */
   void waitIdle();
+  /** Like waitIdle, for at most `limit`; false when tasks were still unfinished then. */
+  bool waitIdleFor(std::chrono::milliseconds limit);
 
  private:
   struct Task {

@@ -25,9 +25,16 @@ export function readDir(path: string): Promise<DirEntry[]> {
   return invoke<DirEntry[]>("fs.readDir", { path });
 }
 
-/** The file's raw bytes (the host sends them as a list of numbers). */
+/** The file's raw bytes (the host sends them as base64 text). */
 export async function readFile(path: string): Promise<Uint8Array> {
-  return Uint8Array.from(await invoke<number[]>("fs.readFile", { path }));
+  return decodeBase64(await invoke<string>("fs.readFile", { path }));
+}
+
+function decodeBase64(text: string): Uint8Array {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
 }
 
 export function readTextFile(path: string, baseDir?: BaseDirectory): Promise<string> {

@@ -1,12 +1,14 @@
 #pragma once
 // The one window: frameless, transparent, 680 x 440 (at least 560 x 380),
 // centred, holding the web view. Closing it (the interface's close, the
-// window manager, Ctrl+Q or Ctrl+W) first tells the page through the event
-// "vantelo:close-requested" and quits once the page confirms, or after 3 s.
+// window manager, Ctrl+Q or Ctrl+W, SIGTERM or SIGHUP) first tells the page
+// through the event "vantelo:close-requested" and quits once the page
+// confirms, or after 3 s.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -55,6 +57,10 @@ struct WindowSetup {
   const assets::AssetTable& assets;
   /** Allow WebDriver control (the end-to-end tests). */
   bool automation;
+  /** Readable once SIGTERM or SIGHUP asks the process to close; -1 for none. */
+  int closeSignals;
+  /** Empties that descriptor and logs which signal arrived. */
+  std::function<void()> acknowledgeCloseSignal;
 };
 
 /** Builds the web context, page and window, registers the window-bound commands, runs the loop. */

@@ -2,6 +2,8 @@
 // page's scripts and bridge, the navigation policy, the window-bound
 // commands, and the GTK main loop.
 
+#include <glib-unix.h>
+
 #include <boost/json.hpp>
 #include <cstdlib>
 #include <stdexcept>
@@ -45,6 +47,25 @@ void deliverEventsTo(MainWindow& window, bridge::EventHub& events) {
   });
 }
 
+// A close signal starts the same handshake as the window's close button, so
+// the page saves its pending edits before the engine is flushed.
+guint watchCloseSignals(const WindowSetup& setup, MainWindow& window) {
+  if (setup.closeSignals < 0) return 0;
+  struct Watch {
+    const WindowSetup* setup;
+    MainWindow* window;
+  };
+  return g_unix_fd_add_full(
+      G_PRIORITY_DEFAULT, setup.closeSignals, G_IO_IN,
+      [](gint, GIOCondition, gpointer data) -> gboolean {
+        const auto* watch = static_cast<Watch*>(data);
+        watch->setup->acknowledgeCloseSignal();
+        watch->window->requestClose();
+        return G_SOURCE_CONTINUE;
+      },
+      new Watch{&setup, &window}, [](gpointer data) { delete static_cast<Watch*>(data); });
+}
+
 }  // namespace
 
 int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
@@ -74,12 +95,14 @@ int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
                    }),
                    &window);
   if (setup.automation) enableAutomation(webContext, window);
+  const guint signalWatch = watchCloseSignals(setup, window);
 
   webkit_web_view_load_uri(view, setup.window.url.c_str());
   gtk_widget_show_all(GTK_WIDGET(window.window()));
   gtk_widget_grab_focus(GTK_WIDGET(view));
   gtk_main();
 
+  if (signalWatch != 0) g_source_remove(signalWatch);
   events.setDeliver(nullptr);
   g_object_unref(manager);
   g_object_unref(webContext);
