@@ -1,4 +1,5 @@
 import type { Config } from "tailwindcss";
+import { collectBlockClassNames } from "./src/components-library/blocks/blockClassNames";
 
 // Semantic colours read the OKLCH channels of the tokens in src/index.css, so
 // the opacity suffixes (`bg-background/80`) work on them like on the palette.
@@ -8,8 +9,9 @@ export default {
   darkMode: "class",
   // Test tables hold class strings of their own; they stay out of the sheet.
   content: ["./index.html", "./src/**/*.{ts,tsx}", "!./src/**/*.test.{ts,tsx}"],
-  // Offered to stored schemas, which the content scan cannot see.
-  safelist: ["animate-gradient", "animate-grid", "animate-ripple"],
+  // Offered to stored schemas, which the content scan cannot see; the built-in
+  // blocks' classes are read from their factories on every build.
+  safelist: ["animate-gradient", "animate-grid", "animate-ripple", ...collectBlockClassNames()],
   theme: {
     extend: {
       colors: {

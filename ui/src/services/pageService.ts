@@ -4,7 +4,7 @@
 // call itself fails, with the neutral value; none throws.
 import { createLogger } from "../engine/logging/logger";
 import type { SchemaComponent } from "../engine/model";
-import { createDefaultPageContent } from "./defaultPageContent";
+import { createDefaultPageContent } from "../components-library/blocks";
 import { engineCaller } from "./engineCall";
 import { extractLinks } from "./linkExtraction";
 import type {

@@ -136,6 +136,26 @@ describe("debounced writes", () => {
     expect(blockData(original).content).toBe("");
     expect(pageDataEngine.readPage(pageId, VAULT)).toBe(changed);
   });
+
+  it("copies only the owning block: the other blocks stay the same objects", () => {
+    const pageId = newPageId();
+    const original = textBlockPage();
+    const other: SchemaComponent = { element: "hr", id: "divider", data: { n: 1 } };
+    original.children!.push(other);
+    pageDataEngine.setPage(pageId, VAULT, original);
+    const changed = pageDataEngine.updateField(
+      pageId,
+      VAULT,
+      "data.content",
+      "x",
+      vi.fn(),
+      "text-1",
+    )!;
+    expect(changed.children![1]).toBe(other);
+    expect(changed.children![0]).not.toBe(original.children![0]);
+    expect(blockData(changed).content).toBe("x");
+    expect(blockData(original).content).toBe("");
+  });
 });
 
 describe("flushPendingWrites", () => {

@@ -1,5 +1,5 @@
-// The five ways an event changes a cached page. Each works on a deep copy of
-// the cached tree (the cache itself is never changed in place), applies the
+// The five ways an event changes a cached page. Each works on a copy of the
+// cached tree (the cache itself is never changed in place), applies the
 // change to the node that owns the data, stores the copy and schedules its
 // write. A change that cannot be applied stores and writes nothing.
 import {
@@ -39,11 +39,40 @@ function workingCopy(
     log.debug(`${operation}() aborted - schema not found`, { pageId });
     return null;
   }
-  const root = deepClone(cached);
-  const path = ownerId === undefined ? null : findPathToId(root, ownerId);
-  if (!path) return { root, target: root, found: false };
+  const path = ownerId === undefined ? null : findPathToId(cached, ownerId);
+  if (!path) {
+    const root = deepClone(cached);
+    return { root, target: root, found: false };
+  }
   log.debug(`${operation}() found component`, { pageId, path });
-  return { root, target: nodeAtPath(root, path), found: true };
+  return { ...copyAlongPath(cached, path), found: true };
+}
+
+/**
+ * A new tree in which only the owner is a deep copy and the nodes above it
+ * are shallow copies; every other node is shared with the cached tree, which
+ * is never changed in place. A keystroke thus costs one block's copy, not the
+ * page's, and the drawn blocks that did not change keep their identity.
+ */
+function copyAlongPath(
+  cached: SchemaComponent,
+  path: readonly number[],
+): { root: SchemaComponent; target: SchemaComponent } {
+  if (path.length === 0) {
+    const root = deepClone(cached);
+    return { root, target: root };
+  }
+  const root: SchemaComponent = { ...cached };
+  let parent = root;
+  path.forEach((position, depth) => {
+    const children = [...(parent.children as SchemaComponent[])];
+    const child = nodeAtPath(parent, [position]);
+    const copy = depth === path.length - 1 ? deepClone(child) : { ...child };
+    children[position] = copy;
+    parent.children = children;
+    parent = copy;
+  });
+  return { root, target: parent };
 }
 
 export function updateField(

@@ -1,10 +1,8 @@
-// STAND-IN for the content of a new page until the built-in block factories
-// exist: the same shape they will build (a root container holding one large
-// title input, each with a fresh id). The interface supplies it, so the
-// storage engine never invents page content. Replace this module by the
-// factories' `createDefaultPageContent` when they arrive.
-import { newId } from "../engine/expression/newId";
-import type { SchemaComponent } from "../engine/model";
+// The content of a new page: a root column whose only block is a large title
+// field. Its text is the field's own data, independent of the page's title in
+// the manifest.
+import { newId } from "../../engine/expression/newId";
+import type { SchemaComponent } from "../../engine/model";
 
 export function createDefaultPageContent(): SchemaComponent {
   return {

@@ -1,0 +1,17 @@
+export {
+  createEmptyBlock,
+  createTextBlock,
+  createHeadingBlock,
+  createDividerBlock,
+} from "./textBlocks";
+export {
+  createListBlock,
+  createBulletListBlock,
+  createNumberedListBlock,
+  createTodoListBlock,
+  type ListType,
+} from "./listBlocks";
+export { createTableBlock } from "./tableBlock";
+export { createCalloutBlock, type CalloutType } from "./calloutBlock";
+export { createNoteLinkBlock, createWebLinkBlock, WEB_LINK_PLACEHOLDER } from "./linkBlocks";
+export { createDefaultPageContent } from "./defaultPageContent";

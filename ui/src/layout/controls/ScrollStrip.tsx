@@ -1,0 +1,118 @@
+// A horizontal row of cards that scrolls sideways without a scroll bar. Fades
+// and round arrow buttons appear at an edge only while the row can scroll
+// that way; the arrows show while the pointer is over the strip.
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import { ChevronLeft, ChevronRight } from "lucide-react";
+import { clsx } from "clsx";
+
+export interface ScrollStripProps {
+  children: ReactNode;
+  className?: string;
+}
+
+interface Edges {
+  left: boolean;
+  right: boolean;
+}
+
+/** Which ways the row can still scroll; one pixel of slack absorbs rounding. */
+export function scrollableEdges(
+  scrollLeft: number,
+  scrollWidth: number,
+  clientWidth: number,
+): Edges {
+  return { left: scrollLeft > 0, right: scrollLeft < scrollWidth - clientWidth - 1 };
+}
+
+const SCROLL_SHARE = 0.8;
+
+export function ScrollStrip({ children, className }: ScrollStripProps) {
+  const rowRef = useRef<HTMLDivElement>(null);
+  const [edges, setEdges] = useState<Edges>({ left: false, right: false });
+  const [hovered, setHovered] = useState(false);
+
+  const measure = useCallback(() => {
+    const row = rowRef.current;
+    if (!row) return;
+    const next = scrollableEdges(row.scrollLeft, row.scrollWidth, row.clientWidth);
+    setEdges((previous) =>
+      previous.left === next.left && previous.right === next.right ? previous : next,
+    );
+  }, []);
+
+  useEffect(() => {
+    measure();
+    window.addEventListener("resize", measure);
+    return () => window.removeEventListener("resize", measure);
+  }, [measure]);
+
+  // The cards may change after the first measurement (a new recent visit).
+  useEffect(measure, [children, measure]);
+
+  const scrollBy = (direction: -1 | 1) => {
+    const row = rowRef.current;
+    if (!row) return;
+    row.scrollBy({ left: direction * row.clientWidth * SCROLL_SHARE, behavior: "smooth" });
+  };
+
+  return (
+    <div
+      className={clsx("relative", className)}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
+    >
+      <div
+        ref={rowRef}
+        onScroll={measure}
+        className="flex gap-3 overflow-x-auto py-2 [scrollbar-width:none] [&::-webkit-scrollbar]:hidden"
+      >
+        {children}
+      </div>
+      {edges.left && (
+        <div className="pointer-events-none absolute inset-y-0 left-0 w-20 bg-gradient-to-r from-background to-transparent" />
+      )}
+      {edges.right && (
+        <div className="pointer-events-none absolute inset-y-0 right-0 w-20 bg-gradient-to-l from-background to-transparent" />
+      )}
+      {edges.left && (
+        <StripArrow side="left" shown={hovered} label="Scroll left" onClick={() => scrollBy(-1)} />
+      )}
+      {edges.right && (
+        <StripArrow side="right" shown={hovered} label="Scroll right" onClick={() => scrollBy(1)} />
+      )}
+    </div>
+  );
+}
+
+function StripArrow({
+  side,
+  shown,
+  label,
+  onClick,
+}: {
+  side: "left" | "right";
+  /** Hidden arrows stay in place, so showing one slides it in from its edge. */
+  shown: boolean;
+  label: string;
+  onClick: () => void;
+}) {
+  const Icon = side === "left" ? ChevronLeft : ChevronRight;
+  return (
+    <button
+      type="button"
+      title={label}
+      aria-label={label}
+      onClick={onClick}
+      tabIndex={shown ? 0 : -1}
+      aria-hidden={!shown}
+      className={clsx(
+        "absolute top-1/2 flex h-8 w-8 -translate-y-1/2 items-center justify-center rounded-full border border-border bg-card text-foreground shadow-md transition-all duration-150",
+        side === "left" ? "left-2" : "right-2",
+        !shown && "pointer-events-none opacity-0",
+        !shown && (side === "left" ? "-translate-x-2" : "translate-x-2"),
+      )}
+    >
+      <Icon size={18} aria-hidden="true" />
+    </button>
+  );
+}

@@ -1,0 +1,51 @@
+// What the application root does once at start and on every new vault.
+import { restoreTabState } from "../services/tabStateService";
+import { windowService } from "../services/windowService";
+import { useSettingsStore } from "../stores/settingsStore";
+import { useTabStore } from "../stores/tabStore";
+import { restoreUiState } from "../stores/uiStateStore";
+import { useVaultStore } from "../stores/vaultStore";
+import { openLaunchPath } from "./launch/openLaunchPath";
+
+/**
+ * Restores the layout and tab state in parallel, then loads the settings.
+ * The settings load runs even when a restore failed: the restores are
+ * expected never to reject, but a rejection must not leave the interface on
+ * its default language and theme.
+ */
+export async function restoreThenLoadSettings(): Promise<void> {
+  const results = await Promise.allSettled([restoreUiState(), restoreTabState()]);
+  for (const result of results) {
+    if (result.status === "rejected") console.error("Failed to restore state:", result.reason);
+  }
+  const settings = useSettingsStore.getState();
+  if (!settings._initialized) await settings.initSettings();
+}
+
+/** The picker's callback once a vault is open: the workspace size, centred. */
+export const onVaultOpen = (): Promise<void> => windowService.enlargeForWorkspace();
+
+let started: Promise<void> | null = null;
+
+/** The start-up sequence; a second call (a remount) joins the first. */
+export function startShell(): Promise<void> {
+  started ??= (async () => {
+    await restoreThenLoadSettings();
+    await openLaunchPath(onVaultOpen);
+  })();
+  return started;
+}
+
+/**
+ * Every vault that becomes current starts on a single home tab. Subscribed
+ * outside the view tree, so the reset lands in the same update as the vault
+ * and no frame ever shows the previous run's tabs.
+ */
+export function attachTabResetOnVaultOpen(): () => void {
+  return useVaultStore.subscribe((state, previous) => {
+    if (!state.currentVault || state.currentVault === previous.currentVault) return;
+    const tabs = useTabStore.getState();
+    tabs.closeAllTabs();
+    tabs.openHomeTab();
+  });
+}

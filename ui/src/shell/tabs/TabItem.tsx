@@ -1,0 +1,70 @@
+// One tab of the tab bar: icon, title and a close button that shows while
+// the tab is hovered or active. The active tab carries a bar along its foot.
+import type { MouseEvent } from "react";
+import { X } from "lucide-react";
+import { clsx } from "clsx";
+import type { Tab } from "../../stores/tabStore";
+import { PageIcon } from "../../layout/files/PageIcon";
+
+export interface TabItemProps {
+  tab: Tab;
+  active: boolean;
+  closeLabel: string;
+  onActivate(): void;
+  onClose(): void;
+  onContextMenu(event: MouseEvent): void;
+}
+
+export function TabItem({
+  tab,
+  active,
+  closeLabel,
+  onActivate,
+  onClose,
+  onContextMenu,
+}: TabItemProps) {
+  return (
+    <div
+      role="tab"
+      aria-selected={active}
+      data-tab-id={tab.id}
+      tabIndex={0}
+      onClick={onActivate}
+      onKeyDown={(event) => (event.key === "Enter" || event.key === " ") && onActivate()}
+      onContextMenu={onContextMenu}
+      className={clsx(
+        "group relative flex h-8 min-w-[120px] max-w-[240px] shrink-0 cursor-default items-center gap-2 rounded-md px-3 transition-colors",
+        active
+          ? "text-foreground"
+          : "text-muted-foreground hover:bg-black/5 hover:text-foreground dark:hover:bg-white/5",
+      )}
+    >
+      <span className="flex h-4 w-4 shrink-0 items-center justify-center">
+        {tab.icon ? (
+          <PageIcon icon={tab.icon} iconType={tab.iconType} size={15} />
+        ) : (
+          <PageIcon size={15} className={active ? "text-foreground" : undefined} />
+        )}
+      </span>
+      <span className="min-w-0 flex-1 truncate text-[13px] font-medium">{tab.title}</span>
+      <button
+        type="button"
+        title={closeLabel}
+        aria-label={closeLabel}
+        onClick={(event) => {
+          event.stopPropagation();
+          onClose();
+        }}
+        className={clsx(
+          "flex h-5 w-5 shrink-0 items-center justify-center rounded hover:bg-black/10 dark:hover:bg-white/10",
+          active ? "visible" : "invisible group-hover:visible",
+        )}
+      >
+        <X size={14} aria-hidden="true" />
+      </button>
+      {active && (
+        <span className="absolute inset-x-2 bottom-0 h-0.5 rounded-full bg-neutral-900 dark:bg-white" />
+      )}
+    </div>
+  );
+}
