@@ -26,10 +26,22 @@ export type DialogAnswers = Partial<{
   message: null;
 }>;
 
+/** The private folders of one run, created before the application starts. */
+export interface RunFolders {
+  root: string;
+  home: string;
+  dataHome: string;
+}
+
 export interface StartOptions {
   dialogAnswers?: DialogAnswers;
   /** Extra command-line arguments for the application after `--automation`. */
   args?: string[];
+  /**
+   * The PATH to start with (`vantelo --automation -- PATH`). A function gets
+   * the run's folders first, may prepare files there, and returns the path.
+   */
+  launchPath?: string | ((folders: RunFolders) => string | Promise<string>);
 }
 
 const OPENED_URLS_FILE = "opened-urls.txt";
@@ -110,6 +122,10 @@ export class VanteloApp {
     await mkdir(dataHome, { recursive: true });
     await writeFile(dialogStub, JSON.stringify(options.dialogAnswers ?? {}));
     await installRecordingOpener(root, home, dataHome);
+    const launchPath =
+      typeof options.launchPath === "function"
+        ? await options.launchPath({ root, home, dataHome })
+        : options.launchPath;
 
     const driver = await startDriver({
       ...process.env,
@@ -135,7 +151,11 @@ export class VanteloApp {
           // WebKitWebDriver starts this binary with exactly these arguments.
           "webkitgtk:browserOptions": {
             binary: APP_BIN,
-            args: ["--automation", ...(options.args ?? [])],
+            args: [
+              "--automation",
+              ...(options.args ?? []),
+              ...(launchPath === undefined ? [] : ["--", launchPath]),
+            ],
           },
         } as WebdriverIO.Capabilities,
       });
