@@ -21,6 +21,9 @@ scripts/build.sh build -DVANTELO_WERROR=ON
 step "C++ tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
+step "install: desktop entry, metainfo and icons"
+scripts/tests/install-test.sh build
+
 step "C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 CC=clang CXX=clang++ scripts/build.sh build-asan -DVANTELO_SANITIZE=ON -DVANTELO_WERROR=ON -DVANTELO_BUILD_UI=OFF \
   -DVANTELO_BUILD_FUZZ=ON -DVANTELO_UI_DIST="$PWD/build/ui-dist"
