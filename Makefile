@@ -1,7 +1,9 @@
-# The two commands of the README, plus the benchmarks.
-.PHONY: run test bench deps format
+# The two commands of the README, plus install, the benchmarks and formatting.
+.PHONY: run test bench deps format install
 
 BUILD_DIR ?= build
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` stages a system install.
+PREFIX ?= /usr/local
 
 deps:
 	scripts/install-deps
@@ -9,6 +11,10 @@ deps:
 run: deps
 	scripts/build.sh $(BUILD_DIR)
 	scripts/run.sh $(BUILD_DIR)
+
+install: deps
+	scripts/build.sh $(BUILD_DIR)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 
 test: deps
 	scripts/test-all.sh

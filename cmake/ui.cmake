@@ -8,13 +8,21 @@ set(VANTELO_UI_DIR ${PROJECT_SOURCE_DIR}/ui)
 set(VANTELO_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist CACHE PATH "Folder holding the built interface")
 
 if(VANTELO_BUILD_UI)
+  # The Node that scripts/install-deps fetched on a machine whose own is too
+  # old goes first, also when the build is started without the scripts.
+  set(VANTELO_LOCAL_NODE ${PROJECT_SOURCE_DIR}/.tools/node/bin)
+  if(EXISTS ${VANTELO_LOCAL_NODE}/node)
+    set(VANTELO_NPM ${CMAKE_COMMAND} -E env "PATH=${VANTELO_LOCAL_NODE}:$ENV{PATH}" npm)
+  else()
+    set(VANTELO_NPM npm)
+  endif()
   file(GLOB_RECURSE VANTELO_UI_SOURCES CONFIGURE_DEPENDS
        ${VANTELO_UI_DIR}/src/*.ts ${VANTELO_UI_DIR}/src/*.tsx ${VANTELO_UI_DIR}/src/*.css
        ${VANTELO_UI_DIR}/src/*.json ${VANTELO_UI_DIR}/public/*)
   set(VANTELO_UI_STAMP ${CMAKE_BINARY_DIR}/ui-dist.stamp)
   add_custom_command(
     OUTPUT ${VANTELO_UI_STAMP}
-    COMMAND npm run build --silent -- --outDir ${VANTELO_UI_DIST} --emptyOutDir
+    COMMAND ${VANTELO_NPM} run build --silent -- --outDir ${VANTELO_UI_DIST} --emptyOutDir
     COMMAND ${CMAKE_COMMAND} -E touch ${VANTELO_UI_STAMP}
     WORKING_DIRECTORY ${VANTELO_UI_DIR}
     DEPENDS ${VANTELO_UI_SOURCES} ${VANTELO_UI_DIR}/index.html ${VANTELO_UI_DIR}/package-lock.json

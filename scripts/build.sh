@@ -2,6 +2,7 @@
 # Configures and builds one build tree: scripts/build.sh <dir> [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/node.sh
 dir=${1:-build}
 shift || true
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

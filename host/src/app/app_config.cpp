@@ -25,8 +25,9 @@ AppConfig makeConfig() {
   WindowConfig window;
   window.title = std::string(kProductName);
   window.url = std::string(platform::kPageOrigin) + "/index.html";
+  // The launch path comes from the command line, read on the main thread.
   return AppConfig{window, bridge::mainWindowPermissions(),
-                   assets::AssetTable(assets::embeddedAssets())};
+                   assets::AssetTable(assets::embeddedAssets()), std::nullopt};
 }
 
 void* buildOnThread(void* raw) {

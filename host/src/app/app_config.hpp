@@ -3,6 +3,8 @@
 // permission set of window `main`, and the embedded asset table. It is built
 // on a separate thread with an 8 MiB stack, joined before the window exists.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "assets/asset_table.hpp"
@@ -29,6 +31,8 @@ struct AppConfig {
   WindowConfig window;
   bridge::PermissionSet permissions;
   assets::AssetTable assets;
+  /** The PATH given on the command line, absolute and normalised. */
+  std::optional<std::filesystem::path> launchPath;
 };
 
 /**

@@ -7,7 +7,8 @@
 namespace vantelo::app {
 
 inline constexpr std::string_view kProductName = "Vantelo";
-inline constexpr std::string_view kVersion = "0.1.1";
+// From the project version in CMakeLists.txt.
+inline constexpr std::string_view kVersion = VANTELO_VERSION;
 inline constexpr std::string_view kIdentifier = "com.brask.vantelo";
 
 }  // namespace vantelo::app

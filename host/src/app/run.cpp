@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "app_config.hpp"
 #include "bridge/close_down.hpp"
@@ -14,6 +16,7 @@
 #include "bridge/dialog_answers.hpp"
 #include "bridge/stdio_server.hpp"
 #include "close_signals.hpp"
+#include "command_line.hpp"
 #include "host_directories.hpp"
 #include "identity.hpp"
 #include "platform/gtk/main_window.hpp"
@@ -24,19 +27,7 @@ namespace vantelo::app {
 
 namespace {
 
-enum class Mode { Window, Automation, BridgeStdio };
-
 constexpr unsigned kWorkerThreads = 4;
-
-Mode parseMode(int argc, char** argv) {
-  Mode mode = Mode::Window;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--automation") mode = Mode::Automation;
-    if (arg == "--bridge-stdio") mode = Mode::BridgeStdio;
-  }
-  return mode;
-}
 
 std::shared_ptr<bridge::HostContext> makeContext(Mode mode) {
   auto context = std::make_shared<bridge::HostContext>();
@@ -75,6 +66,7 @@ int serve(Mode mode, AppConfig config) {
   // Before any thread starts, so a signal finds the handler wherever it lands.
   CloseSignals signals;
   auto context = makeContext(mode);
+  context->launchPath = config.launchPath;
   auto engine = std::make_shared<core::EngineCommands>(
       core::EngineConfig{context->directories.at("appData"), context->scope->roots(),
                          core::kApplicationWriteDelay},
@@ -101,10 +93,27 @@ int serve(Mode mode, AppConfig config) {
 }  // namespace
 
 int run(int argc, char** argv) {
-  const Mode mode = parseMode(argc, argv);
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  std::error_code noWorkingDir;
+  const CommandLine line = parseCommandLine(args, std::filesystem::current_path(noWorkingDir));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(usageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("%s %s\n", std::string(kProductName).c_str(), std::string(kVersion).c_str());
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "vantelo: %s\nTry 'vantelo --help' for more information.\n",
+                   line.error.c_str());
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
   AppConfig config = buildAppConfig();
+  config.launchPath = line.launchPath;
   try {
-    return serve(mode, std::move(config));
+    return serve(line.mode, std::move(config));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "error while running the application: %s\n", error.what());
     return 1;

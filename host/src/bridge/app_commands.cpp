@@ -40,6 +40,27 @@ void checkTarget(const Call& call) {
                        boost::json::serialize(target ? *target : nullptr));
 }
 
+// What the interface needs to decide how to start with the command line's
+// PATH: whether it is there, a folder, and reachable. The scope check is the
+// same one every file command makes; naming a path never adds it to the scope.
+boost::json::value launchPathRecord(const HostContext& context) {
+  if (!context.launchPath) return nullptr;
+  const auto& path = *context.launchPath;
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  bool inScope = true;
+  try {
+    context.scope->check(path.native());
+  } catch (const std::exception&) {
+    // Outside every root, or a parent that cannot be resolved: unreachable.
+    inScope = false;
+  }
+  return boost::json::object{{"path", path.native()},
+                             {"exists", std::filesystem::exists(status)},
+                             {"isDirectory", std::filesystem::is_directory(status)},
+                             {"inScope", inScope}};
+}
+
 }  // namespace
 
 std::string greeting(std::string_view name) {
@@ -62,6 +83,13 @@ void registerAppCommands(Dispatcher& dispatcher, std::shared_ptr<const HostConte
   addInline(dispatcher, "app.shellVersion", [context](Call&) -> boost::json::value {
     return boost::json::string(context->identity.shellVersion);
   });
+  // Looks at the disk, so it runs on the pool.
+  dispatcher.add("app.launchPath", Command{Execution::Worker,
+                                           [context](Call&) -> boost::json::value {
+                                             return launchPathRecord(*context);
+                                           },
+                                           {},
+                                           {}});
   addInline(dispatcher, "app.registerListener", [events](Call& call) -> boost::json::value {
     return events->listen("app:" + textArg(call, "event"));
   });

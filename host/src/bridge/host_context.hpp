@@ -37,6 +37,11 @@ struct HostContext {
   std::function<void(const std::filesystem::path& path)> reveal;
   /** The dialog-stub file when the run mode honours one. */
   std::optional<std::filesystem::path> dialogStub;
+  /**
+   * The PATH named on the command line (absolute, normalised), answered by
+   * `app.launchPath`. Naming a path there never widens the scope.
+   */
+  std::optional<std::filesystem::path> launchPath;
 
   /** The directory named `name`; throws CommandError for unknown names. */
   const std::filesystem::path& directory(std::string_view name) const;

@@ -45,6 +45,8 @@ PermissionSet mainWindowPermissions() {
         "webview.getAll", "webview.position", "webview.size", "webview.toggleDevtools",
         // events
         "event.emit", "event.emitTo", "event.listen", "event.unlisten",
+        // the PATH given on the command line
+        "app.launchPath",
         // application
         "app.name", "app.version", "app.identifier", "app.bundleType", "app.shellVersion",
         "app.registerListener", "app.removeListener",

@@ -1,0 +1,64 @@
+// `app.launchPath`: what the host tells the interface about the command
+// line's PATH, checked against the window's scope without widening it.
+
+#include <gtest/gtest.h>
+
+#include "support/bridge_fixture.hpp"
+
+namespace vantelo::bridge {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Expected {
+  bool exists;
+  bool isDirectory;
+  bool inScope;
+};
+
+TEST(LaunchPath, NullWithoutAPath) {
+  testing::BridgeFixture bridge;
+  const auto reply = bridge.invoke("app.launchPath");
+  ASSERT_TRUE(reply.ok) << reply.error;
+  EXPECT_TRUE(reply.value.is_null());
+}
+
+TEST(LaunchPath, DescribesThePathAndWhetherTheScopeReachesIt) {
+  testing::BridgeFixture bridge;
+  stdfs::create_directories(bridge.home() / "vault");
+  testing::writeFile(bridge.home() / "page.txt", "text");
+  stdfs::create_directories(bridge.outside() / "elsewhere");
+  stdfs::create_directory_symlink(bridge.outside() / "elsewhere", bridge.home() / "shortcut");
+
+  const std::vector<std::pair<stdfs::path, Expected>> cases{
+      {bridge.home() / "vault", {true, true, true}},
+      {bridge.home() / "page.txt", {true, false, true}},
+      {bridge.home() / "not-yet", {false, false, true}},
+      {bridge.outside() / "elsewhere", {true, true, false}},
+      {bridge.outside() / "not-yet", {false, false, false}},
+      {bridge.home() / "shortcut", {true, true, false}},
+  };
+  for (const auto& [path, expected] : cases) {
+    SCOPED_TRACE(path.native());
+    bridge.context().launchPath = path;
+    const auto reply = bridge.invoke("app.launchPath");
+    ASSERT_TRUE(reply.ok) << reply.error;
+    const auto& record = reply.value.as_object();
+    EXPECT_EQ(record.at("path").as_string(), path.native());
+    EXPECT_EQ(record.at("exists").as_bool(), expected.exists);
+    EXPECT_EQ(record.at("isDirectory").as_bool(), expected.isDirectory);
+    EXPECT_EQ(record.at("inScope").as_bool(), expected.inScope);
+  }
+}
+
+TEST(LaunchPath, NamingAFolderOutsideTheScopeDoesNotOpenIt) {
+  testing::BridgeFixture bridge;
+  stdfs::create_directories(bridge.outside() / "elsewhere");
+  bridge.context().launchPath = bridge.outside() / "elsewhere";
+  ASSERT_TRUE(bridge.invoke("app.launchPath").ok);
+  EXPECT_FALSE(
+      bridge.invoke("fs.readDir", {{"path", (bridge.outside() / "elsewhere").native()}}).ok);
+}
+
+}  // namespace
+}  // namespace vantelo::bridge
