@@ -48,10 +48,11 @@ bool MemoryFileSystem::exists(const std::filesystem::path& path) {
   return files_.contains(key(path)) || isDirectory(key(path));
 }
 
-std::string MemoryFileSystem::readFile(const std::filesystem::path& path) {
+std::string MemoryFileSystem::readFile(const std::filesystem::path& path, std::size_t maxBytes) {
   std::lock_guard lock(mutex_);
   const auto found = files_.find(key(path));
   if (found == files_.end()) fail("open", key(path), isDirectory(key(path)) ? EISDIR : ENOENT);
+  if (found->second.contents.size() > maxBytes) fail("read", key(path), EFBIG);
   return found->second.contents;
 }
 
@@ -69,6 +70,18 @@ void MemoryFileSystem::writeFileAtomic(const std::filesystem::path& path,
   if (!isDirectory(parentKey(name))) fail("create", name, ENOENT);
   if (isDirectory(name)) fail("rename", name, EISDIR);
   files_[name] = {std::string(contents), nextInode_++};
+}
+
+bool MemoryFileSystem::isWritable(const std::filesystem::path& path) {
+  std::lock_guard lock(mutex_);
+  return isDirectory(parentKey(key(path)));
+}
+
+std::filesystem::path MemoryFileSystem::realPath(const std::filesystem::path& path) {
+  std::lock_guard lock(mutex_);
+  const std::string name = key(path);
+  if (!files_.contains(name) && !isDirectory(name)) fail("resolve", name, ENOENT);
+  return name;
 }
 
 void MemoryFileSystem::createDirectories(const std::filesystem::path& path) {
@@ -116,6 +129,15 @@ void MemoryFileSystem::removeAll(const std::filesystem::path& path) {
   std::erase_if(files_, [&](const auto& file) { return isBeneath(file.first, name); });
   std::erase_if(directories_, [&](const auto& other) { return isBeneath(other, name); });
   directories_.erase(name);
+}
+
+void MemoryFileSystem::removeFolderHolding(const std::filesystem::path& folder,
+                                           const std::filesystem::path& marker) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!files_.contains(key(folder / marker))) fail("remove", key(folder), ENOENT);
+  }
+  removeAll(folder);
 }
 
 void MemoryFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {

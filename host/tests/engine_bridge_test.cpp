@@ -29,5 +29,42 @@ TEST(EngineBridge, EngineCommandsAreAllowedAndTheirPathsScopeChecked) {
   EXPECT_FALSE(stdfs::exists(bridge.outside() / ".vantelo"));
 }
 
+// The engine receives the path the scope check resolved, never the spelling:
+// one folder is one vault, and a link cannot steer a deletion elsewhere.
+TEST(EngineBridge, TheEngineWorksOnResolvedPaths) {
+  BridgeFixture bridge;
+  const auto notes = bridge.home() / "Notes";
+  stdfs::create_directories(notes);
+  stdfs::create_directory_symlink(notes, bridge.home() / "shortcut");
+  stdfs::create_directory_symlink(bridge.home(), bridge.home() / "myhome");
+  ASSERT_TRUE(
+      bridge.invoke("vault.createVault", {{"vaultPath", notes.native()}, {"name", "Notes"}}).ok);
+
+  for (const auto& spelled :
+       {notes.native() + "/", bridge.home().native() + "//Notes",
+        bridge.home().native() + "/./Notes", (bridge.home() / "shortcut").native()}) {
+    SCOPED_TRACE(spelled);
+    const auto opened = bridge.invoke("vault.openVault", {{"vaultPath", spelled}});
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(opened.value.at("path"), boost::json::value(notes.native()));
+  }
+  const auto listed = bridge.invoke("vault.listVaults");
+  EXPECT_EQ(listed.value.as_array().size(), 1u);
+
+  // HOME reached through a link is still HOME.
+  stdfs::create_directories(bridge.home() / ".vantelo");
+  testing::writeFile(bridge.home() / ".vantelo" / "vault.json", R"({"vault":{},"pages":[]})");
+  const auto refused =
+      bridge.invoke("vault.deleteVaultData", {{"vaultPath", (bridge.home() / "myhome").native()}});
+  EXPECT_EQ(refused.value, boost::json::value(false));
+  EXPECT_TRUE(stdfs::exists(notes / ".vantelo" / "vault.json"));
+  // The vault itself, through its link: the real folder goes, nothing else.
+  const auto deleted = bridge.invoke("vault.deleteVaultData",
+                                     {{"vaultPath", (bridge.home() / "shortcut").native() + "/"}});
+  EXPECT_EQ(deleted.value, boost::json::value(true));
+  EXPECT_FALSE(stdfs::exists(notes));
+  EXPECT_TRUE(stdfs::exists(bridge.home() / ".vantelo" / "vault.json"));
+}
+
 }  // namespace
 }  // namespace vantelo::bridge

@@ -8,7 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vantelo::fs {
 
@@ -28,11 +32,63 @@ std::filesystem::path parentOf(const std::filesystem::path& path) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+[[noreturn]] void failBecause(std::string_view operation, const std::filesystem::path& path,
+                              std::string_view cause) {
+  throw FsError(std::string(operation) + " failed for " + path.string() + ": " +
+                std::string(cause));
+}
+
+// A file name may hold 255 bytes. The temporary name adds a dot and the
+// marker with two numbers to the target's name; a long name is cut short
+// (at a character boundary) so names near the limit can still be written.
+constexpr std::size_t kMaxNameBytes = 255;
+
+std::string shortenedName(const std::string& name, std::size_t room) {
+  if (name.size() <= room) return name;
+  std::size_t cut = room;
+  // Never split a UTF-8 sequence: step back over continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   static std::atomic<unsigned long> counter{0};
-  return target.parent_path() / ("." + target.filename().string() + std::string(kTemporaryMarker) +
-                                 std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  const std::string suffix =
+      std::string(kTemporaryMarker) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  const std::string name =
+      shortenedName(target.filename().string(), kMaxNameBytes - 1 - suffix.size());
+  return target.parent_path() / ("." + name + suffix);
 }
+
+/** A descriptor closed when the holder goes out of scope. */
+class Descriptor {
+ public:
+  Descriptor(SystemCalls& calls, int fd) : calls_(&calls), fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept
+      : calls_(other.calls_), fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      calls_ = other.calls_;
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(); }
+  int get() const { return fd_; }
+
+ private:
+  void reset() {
+    if (fd_ >= 0) calls_->close(fd_);
+    fd_ = -1;
+  }
+  SystemCalls* calls_;
+  int fd_;
+};
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 class PosixFileSystem final : public FileSystem {
  public:
@@ -43,17 +99,28 @@ class PosixFileSystem final : public FileSystem {
     return calls_->stat(path.c_str(), &info) == 0;
   }
 
-  std::string readFile(const std::filesystem::path& path) override {
-    const int fd = calls_->open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  std::string readFile(const std::filesystem::path& path, std::size_t maxBytes) override {
+    // Non-blocking, so opening a named pipe returns at once and the type
+    // check below refuses it instead of waiting for a writer.
+    const int fd = calls_->open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    // A socket cannot be opened at all (ENXIO): it is no regular file either.
+    if (fd < 0 && errno == ENXIO) failBecause("read", path, "not a regular file");
     if (fd < 0) fail("open", path, errno);
+    const Descriptor file(*calls_, fd);
+    struct stat info {};
+    if (calls_->fstat(fd, &info) != 0) fail("stat", path, errno);
+    if (!S_ISREG(info.st_mode)) failBecause("read", path, "not a regular file");
+    const auto tooLarge = [&] {
+      failBecause("read", path,
+                  "larger than the limit of " + std::to_string(maxBytes) + " bytes for this file");
+    };
+    const auto expected = static_cast<std::size_t>(info.st_size);
+    if (expected > maxBytes) tooLarge();
     // Read straight into the result, sized from the file's length (a
     // manifest can be 100 MB): one allocation instead of a copy per chunk and
     // a copy per doubling. The length is only a hint; reading goes on to the
-    // end whatever it is.
+    // end whatever it is, up to the limit.
     constexpr std::size_t kChunk = 64 * 1024;
-    struct stat info {};
-    const std::size_t expected =
-        calls_->stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
     std::string contents(expected + 1, '\0');
     std::size_t used = 0;
     for (;;) {
@@ -62,13 +129,11 @@ class PosixFileSystem final : public FileSystem {
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
-        const int error = errno;
-        calls_->close(fd);
-        fail("read", path, error);
+        fail("read", path, errno);
       }
       used += static_cast<std::size_t>(got);
+      if (used > maxBytes) tooLarge();
     }
-    calls_->close(fd);
     contents.resize(used);
     return contents;
   }
@@ -82,6 +147,12 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) override {
+    struct stat existing {};
+    const bool replacing = calls_->stat(path.c_str(), &existing) == 0;
+    // A file nobody may write was made read-only on purpose: say so, and leave it.
+    if (replacing && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0) {
+      failBecause("write", path, "the file is read-only");
+    }
     const auto temporary = temporaryPathFor(path);
     const int fd =
         calls_->open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
@@ -93,6 +164,14 @@ class PosixFileSystem final : public FileSystem {
       calls_->remove(temporary.c_str());
       fail(operation, path, error);
     };
+    if (replacing && S_ISREG(existing.st_mode)) {
+      // The replacement keeps the permissions of the file it replaces (a
+      // private 0600 file stays private), and its owner where that is allowed.
+      if (calls_->fchmod(fd, existing.st_mode & 07777) != 0) abandon("chmod", errno, true);
+      if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+        calls_->fchown(fd, existing.st_uid, existing.st_gid);
+      }
+    }
     std::size_t written = 0;
     while (written < contents.size()) {
       const ssize_t put = calls_->write(fd, contents.data() + written, contents.size() - written);
@@ -106,6 +185,23 @@ class PosixFileSystem final : public FileSystem {
     if (calls_->close(fd) != 0) abandon("close", errno, false);
     if (calls_->rename(temporary.c_str(), path.c_str()) != 0) abandon("rename", errno, false);
     syncFolder(parentOf(path));
+  }
+
+  bool isWritable(const std::filesystem::path& path) override {
+    struct stat info {};
+    if (calls_->stat(path.c_str(), &info) == 0) {
+      if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) return false;
+      if (calls_->access(path.c_str(), W_OK) != 0) return false;
+    }
+    return calls_->access(parentOf(path).c_str(), W_OK) == 0;
+  }
+
+  std::filesystem::path realPath(const std::filesystem::path& path) override {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) fail("resolve", path, errno);
+    std::filesystem::path result(resolved);
+    std::free(resolved);
+    return result;
   }
 
   void createDirectories(const std::filesystem::path& path) override {
@@ -132,8 +228,26 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void removeAll(const std::filesystem::path& path) override {
-    removeTree(path);
-    syncFolder(parentOf(path));
+    auto [parent, name, normal] = openParent(path);
+    struct stat info {};
+    if (calls_->fstatat(parent.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      fail("remove", normal, errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+      removeFolderAt(parent, name, normal);
+    } else if (calls_->unlinkat(parent.get(), name.c_str(), 0) != 0) {
+      fail("remove", normal, errno);
+    }
+    syncFolderAt(parent, normal.parent_path());
+  }
+
+  void removeFolderHolding(const std::filesystem::path& folder,
+                           const std::filesystem::path& marker) override {
+    auto [parent, name, normal] = openParent(folder);
+    Descriptor handle = openFolderAt(parent, name, normal);
+    if (!holds(handle, marker)) failBecause("remove", normal, "it holds no " + marker.string());
+    removeFolderAt(parent, name, normal, std::move(handle));
+    syncFolderAt(parent, normal.parent_path());
   }
 
   void rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
@@ -143,13 +257,115 @@ class PosixFileSystem final : public FileSystem {
   }
 
  private:
-  void removeTree(const std::filesystem::path& path) {
-    struct stat info {};
-    if (calls_->lstat(path.c_str(), &info) != 0) fail("remove", path, errno);
-    if (S_ISDIR(info.st_mode)) {
-      for (const auto& entry : listDirectory(path)) removeTree(path / entry.name);
+  struct ParentHandle {
+    Descriptor folder;
+    std::string name;
+    std::filesystem::path normal;
+  };
+
+  /**
+   * The folder holding the last component of `path` (normalised first), open
+   * through handles from the root down with no link followed, and that
+   * component's name.
+   */
+  ParentHandle openParent(const std::filesystem::path& path) {
+    std::filesystem::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    const std::string name = normal.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+      failBecause("remove", path, "not a removable path");
     }
-    if (calls_->remove(path.c_str()) != 0) fail("remove", path, errno);
+    Descriptor folder(*calls_, calls_->open(normal.is_absolute() ? "/" : ".",
+                                            O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (folder.get() < 0) fail("open folder", normal, errno);
+    std::filesystem::path walked = normal.root_path();
+    for (const auto& part : normal.parent_path().relative_path()) {
+      walked /= part;
+      folder = openFolderAt(folder, part.string(), walked);
+    }
+    return {std::move(folder), name, normal};
+  }
+
+  /** `name` in `parent` as a folder handle; a link there is refused (ELOOP), never followed. */
+  Descriptor openFolderAt(const Descriptor& parent, const std::string& name,
+                          const std::filesystem::path& shown) {
+    Descriptor folder(*calls_, calls_->openat(parent.get(), name.c_str(), kFolderFlags, 0));
+    if (folder.get() < 0) fail("open folder", shown, errno);
+    return folder;
+  }
+
+  /** Whether `relative` names a regular file beneath `folder`, following no link. */
+  bool holds(const Descriptor& folder, const std::filesystem::path& relative) {
+    const std::vector<std::filesystem::path> parts(relative.begin(), relative.end());
+    if (parts.empty()) return false;
+    std::optional<Descriptor> inner;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      const int from = inner ? inner->get() : folder.get();
+      const int fd = calls_->openat(from, parts[i].c_str(), kFolderFlags, 0);
+      if (fd < 0) return false;
+      inner.emplace(*calls_, fd);
+    }
+    struct stat info {};
+    const int from = inner ? inner->get() : folder.get();
+    return calls_->fstatat(from, parts.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode);
+  }
+
+  void removeFolderAt(const Descriptor& parent, const std::string& name,
+                      const std::filesystem::path& shown) {
+    removeFolderAt(parent, name, shown, openFolderAt(parent, name, shown));
+  }
+
+  /**
+   * Empties the folder open as `handle` (the entry `name` of `parent`) and
+   * removes it. Depth-first with an explicit stack, so a deep tree cannot
+   * exhaust the call stack; every entry is typed without following links and
+   * every folder is entered through O_NOFOLLOW.
+   */
+  void removeFolderAt(const Descriptor& parent, const std::string& name,
+                      const std::filesystem::path& shown, Descriptor handle) {
+    struct Level {
+      Descriptor folder;
+      std::string name;
+      std::filesystem::path shown;
+      std::vector<DirEntry> entries;
+      std::size_t next = 0;
+    };
+    std::vector<Level> stack;
+    const auto enter = [&](Descriptor folder, const std::string& entryName,
+                           const std::filesystem::path& entryShown) {
+      std::vector<DirEntry> entries;
+      if (calls_->readDirectoryAt(folder.get(), entries) != 0) {
+        fail("list directory", entryShown, errno);
+      }
+      stack.push_back({std::move(folder), entryName, entryShown, std::move(entries)});
+    };
+    enter(std::move(handle), name, shown);
+    while (!stack.empty()) {
+      Level& top = stack.back();
+      if (top.next == top.entries.size()) {
+        const std::string done = top.name;
+        const std::filesystem::path doneShown = top.shown;
+        stack.pop_back();
+        const int from = stack.empty() ? parent.get() : stack.back().folder.get();
+        if (calls_->unlinkat(from, done.c_str(), AT_REMOVEDIR) != 0) {
+          fail("remove", doneShown, errno);
+        }
+        continue;
+      }
+      const DirEntry& entry = top.entries[top.next++];
+      const auto entryShown = top.shown / entry.name;
+      if (entry.isDirectory) {
+        Descriptor child = openFolderAt(top.folder, entry.name, entryShown);
+        enter(std::move(child), entry.name, entryShown);
+      } else if (calls_->unlinkat(top.folder.get(), entry.name.c_str(), 0) != 0) {
+        fail("remove", entryShown, errno);
+      }
+    }
+  }
+
+  void syncFolderAt(const Descriptor& folder, const std::filesystem::path& shown) {
+    if (calls_->fsync(folder.get()) != 0) fail("fsync folder", shown, errno);
   }
 
   /** Makes a rename or removal in `folder` durable. */

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "vantelo/fs/posix_file_system.hpp"
 
@@ -40,9 +41,10 @@ int SystemCalls::rename(const char* from, const char* to) { return ::rename(from
 
 int SystemCalls::remove(const char* path) { return ::remove(path); }
 
-int SystemCalls::readDirectory(const char* path, std::vector<DirEntry>& out) {
-  DIR* dir = ::opendir(path);
-  if (dir == nullptr) return -1;
+namespace {
+
+/** Lists `dir` (closing it); entries are typed by fstatat without following links. */
+int listEntries(DIR* dir, std::vector<DirEntry>& out) {
   const int dirFd = ::dirfd(dir);
   for (;;) {
     errno = 0;
@@ -59,6 +61,53 @@ int SystemCalls::readDirectory(const char* path, std::vector<DirEntry>& out) {
   ::closedir(dir);
   errno = readError;
   return readError == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int SystemCalls::readDirectory(const char* path, std::vector<DirEntry>& out) {
+  DIR* dir = ::opendir(path);
+  if (dir == nullptr) return -1;
+  return listEntries(dir, out);
+}
+
+int SystemCalls::fstat(int fd, struct stat* out) { return ::fstat(fd, out); }
+
+int SystemCalls::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+int SystemCalls::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
+int SystemCalls::access(const char* path, int mode) { return ::access(path, mode); }
+
+int SystemCalls::openat(int dirFd, const char* name, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::openat(dirFd, name, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int SystemCalls::fstatat(int dirFd, const char* name, struct stat* out, int flags) {
+  return ::fstatat(dirFd, name, out, flags);
+}
+
+int SystemCalls::unlinkat(int dirFd, const char* name, int flags) {
+  return ::unlinkat(dirFd, name, flags);
+}
+
+int SystemCalls::readDirectoryAt(int dirFd, std::vector<DirEntry>& out) {
+  // fdopendir takes over the descriptor it is given: hand it a copy.
+  const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return -1;
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    const int error = errno;
+    ::close(copy);
+    errno = error;
+    return -1;
+  }
+  ::rewinddir(dir);
+  return listEntries(dir, out);
 }
 
 }  // namespace vantelo::fs

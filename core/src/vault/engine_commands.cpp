@@ -226,14 +226,23 @@ const std::vector<std::string>& EngineCommands::names() const { return impl_->na
 
 std::vector<std::string> EngineCommands::pathArguments(std::string_view name,
                                                        const boost::json::object& args) const {
-  impl_->handler(name);
   std::vector<std::string> paths;
-  for (const auto key : kPathArguments) {
-    if (const auto* value = args.if_contains(key); value != nullptr && value->is_string()) {
-      paths.emplace_back(value->get_string());
-    }
+  for (const auto& key : pathArgumentNames(name, args)) {
+    paths.emplace_back(args.at(key).get_string());
   }
   return paths;
+}
+
+std::vector<std::string> EngineCommands::pathArgumentNames(std::string_view name,
+                                                           const boost::json::object& args) const {
+  impl_->handler(name);
+  std::vector<std::string> names;
+  for (const auto key : kPathArguments) {
+    if (const auto* value = args.if_contains(key); value != nullptr && value->is_string()) {
+      names.emplace_back(key);
+    }
+  }
+  return names;
 }
 
 boost::json::value EngineCommands::run(std::string_view name, const boost::json::object& args,
@@ -241,6 +250,8 @@ boost::json::value EngineCommands::run(std::string_view name, const boost::json:
   return impl_->handler(name)(impl_->engine, CommandArgs(name, args), log);
 }
 
-void EngineCommands::flush() { impl_->engine.store.flush(); }
+bool EngineCommands::flush(std::chrono::milliseconds limit) {
+  return impl_->engine.store.flush(limit);
+}
 
 }  // namespace vantelo::core

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "vantelo/json/json.hpp"
 #include "vault/timestamps.hpp"
@@ -27,6 +28,8 @@ struct JsonFileStore::Entry {
   bool stamped = false;
   std::uint64_t version = 0;
   std::uint64_t durableVersion = 0;
+  // Why the last background write failed; reported to the next caller.
+  std::string backgroundFailure;
 
   bool waiting() const {
     std::lock_guard guard(stateMutex);
@@ -44,8 +47,17 @@ struct JsonFileStore::Entry {
     std::lock_guard guard(stateMutex);
     return stamped ? std::optional(stamp) : std::nullopt;
   }
+  void setBackgroundFailure(std::string reason) {
+    std::lock_guard guard(stateMutex);
+    backgroundFailure = std::move(reason);
+  }
+  std::string takeBackgroundFailure() {
+    std::lock_guard guard(stateMutex);
+    return std::exchange(backgroundFailure, {});
+  }
   void matchDisk(std::uint64_t written, std::optional<fs::FileStamp> diskStamp) {
     std::lock_guard guard(stateMutex);
+    backgroundFailure.clear();
     durableVersion = std::max(durableVersion, written);
     stamped = diskStamp.has_value();
     if (diskStamp) stamp = *diskStamp;
@@ -89,12 +101,16 @@ JsonFileStore::JsonFileStore(std::shared_ptr<fs::FileSystem> fileSystem,
   }
 }
 
+// At the end of the store an operation stuck on a file must not hold the
+// process: what can be written within this time is written.
+constexpr std::chrono::seconds kFinalFlushLimit{5};
+
 JsonFileStore::~JsonFileStore() {
   writer_.reset();
-  flush();
+  flush(kFinalFlushLimit);
 }
 
-JsonFileStore::Session JsonFileStore::open(const std::filesystem::path& path, Caching caching,
+JsonFileStore::Session JsonFileStore::open(const std::filesystem::path& path, FileRules rules,
                                            const ServiceLog& log) {
   std::string key = path.lexically_normal().string();
   std::shared_ptr<Entry> entry;
@@ -105,7 +121,7 @@ JsonFileStore::Session JsonFileStore::open(const std::filesystem::path& path, Ca
     entry = slot;
   }
   entry->mutex.lock();
-  return Session(*this, std::move(entry), std::move(key), path, caching, log);
+  return Session(*this, std::move(entry), std::move(key), path, rules, log);
 }
 
 void JsonFileStore::release(std::shared_ptr<Entry>& entry, const std::string& key) {
@@ -122,28 +138,58 @@ void JsonFileStore::flush() {
     std::lock_guard guard(tableMutex_);
     entries.assign(entries_.begin(), entries_.end());
   }
-  for (const auto& [key, entry] : entries) writePending(*entry, key);
+  for (const auto& [key, entry] : entries) writePending(*entry, key, std::nullopt);
 }
 
-void JsonFileStore::writePending(Entry& entry, const std::string& key) {
+bool JsonFileStore::flush(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::vector<std::pair<std::string, std::shared_ptr<Entry>>> entries;
+  {
+    std::lock_guard guard(tableMutex_);
+    entries.assign(entries_.begin(), entries_.end());
+  }
+  bool complete = true;
+  for (const auto& [key, entry] : entries)
+    complete = writePending(*entry, key, deadline) && complete;
+  return complete;
+}
+
+bool JsonFileStore::writePending(Entry& entry, const std::string& key,
+                                 std::optional<std::chrono::steady_clock::time_point> deadline) {
   // Checked before queueing for the file, so the pass never waits behind
   // operations on files that have nothing to write.
-  if (!entry.waiting()) return;
+  if (!entry.waiting()) return true;
   try {
     std::optional<Write> write;
     // Operations wait only while the document is turned into text; the
     // write itself runs after the session lock is given back.
     {
-      std::lock_guard session(entry.mutex);
+      std::unique_lock<FifoMutex> session(entry.mutex, std::defer_lock);
+      if (deadline) {
+        if (!session.try_lock_until(*deadline)) {
+          backgroundLog_(
+              "Failed to write JSON file:",
+              {key, "an operation still holds the file; its waiting changes were not written"});
+          return false;
+        }
+      } else {
+        session.lock();
+      }
       if (entry.document && entry.waiting()) {
         write =
             Write{key, json::stringify(*entry.document, 2), entry.currentVersion(), true, false};
       }
     }
     // A failure is logged and the changes stay in memory for the next try.
-    if (write) writeVersion(entry, *write, backgroundLog_);
+    if (write && !writeVersion(entry, *write, backgroundLog_)) {
+      entry.setBackgroundFailure("the background write failed");
+      return false;
+    }
+    return true;
   } catch (const std::exception& error) {
     backgroundLog_("Failed to write JSON file:", {key, error.what()});
+    entry.setBackgroundFailure(error.what());
+    return false;
   }
 }
 
@@ -203,12 +249,12 @@ bool JsonFileStore::setForeignVersionAside(const Entry& entry, const std::filesy
 }
 
 JsonFileStore::Session::Session(JsonFileStore& store, std::shared_ptr<Entry> entry, std::string key,
-                                std::filesystem::path path, Caching caching, const ServiceLog& log)
+                                std::filesystem::path path, FileRules rules, const ServiceLog& log)
     : store_(&store),
       entry_(std::move(entry)),
       key_(std::move(key)),
       path_(std::move(path)),
-      caching_(caching),
+      rules_(rules),
       log_(&log) {}
 
 JsonFileStore::Session::Session(Session&& other) noexcept
@@ -216,7 +262,7 @@ JsonFileStore::Session::Session(Session&& other) noexcept
       entry_(std::move(other.entry_)),
       key_(std::move(other.key_)),
       path_(std::move(other.path_)),
-      caching_(other.caching_),
+      rules_(other.rules_),
       log_(other.log_),
       status_(other.status_),
       editPending_(other.editPending_),
@@ -231,7 +277,7 @@ JsonFileStore::Session::~Session() {
       (*log_)("Failed to keep unwritten changes, reading the file again:", {path_.string()});
     }
     entry_->discard();
-  } else if (caching_ == Caching::none) {
+  } else if (rules_.caching == Caching::none) {
     entry_->forget();
   }
   entry_->mutex.unlock();
@@ -240,7 +286,11 @@ JsonFileStore::Session::~Session() {
 
 const boost::json::value* JsonFileStore::Session::load() {
   Entry& entry = *entry_;
-  if (entry.document && caching_ == Caching::keep) {
+  if (const auto failure = entry.takeBackgroundFailure(); !failure.empty()) {
+    (*log_)("Failed to write JSON file:",
+            {path_.string(), "changes waiting from earlier calls are not on disk yet: " + failure});
+  }
+  if (entry.document && rules_.caching == Caching::keep) {
     // Changes still waiting make memory newer than the disk: it answers.
     if (entry.waiting()) {
       status_ = ReadStatus::ok;
@@ -265,7 +315,7 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
   fs::FileSystem& files = store_->fileSystem();
   try {
     const fs::FileStamp stamp = files.stamp(path_);
-    const std::string text = files.readFile(path_);
+    const std::string text = files.readFile(path_, rules_.maxBytes);
     entry.document = json::parse(text);
     entry.matchDisk(entry.change(), stamp);
     status_ = ReadStatus::ok;
@@ -313,7 +363,8 @@ bool JsonFileStore::Session::save() {
   Entry& entry = *entry_;
   const bool afterWaiting = entry.waiting();
   const std::uint64_t version = entry.change();
-  const Write write{path_, json::stringify(entry.document.value(), 2), version, afterWaiting, true};
+  const Write write{path_, json::stringify(entry.document.value(), 2), version, afterWaiting,
+                    rules_.createsFolder};
   if (!store_->writeVersion(entry, write, *log_)) return false;
   editPending_ = false;
   status_ = ReadStatus::ok;
@@ -321,7 +372,11 @@ bool JsonFileStore::Session::save() {
 }
 
 bool JsonFileStore::Session::saveDeferred() {
-  if (!store_->writer_ || caching_ != Caching::keep) return save();
+  if (!store_->writer_ || rules_.caching != Caching::keep) return save();
+  if (!store_->fileSystem().isWritable(path_)) {
+    (*log_)("Failed to write JSON file:", {path_.string(), "the file or its folder is read-only"});
+    return false;
+  }
   entry_->change();
   editPending_ = false;
   store_->writer_->schedule();

@@ -18,7 +18,10 @@
 // memory is newer than the disk); if the file did change on disk meanwhile,
 // that other version is renamed aside ("<name>.conflict-<time>") before the
 // write, never overwritten. A change saved at once first writes whatever
-// waits, so a failure of its own write drops only its own change.
+// waits, so a failure of its own write drops only its own change. A failed
+// background write keeps the changes in memory for the next pass, and the
+// next operation on that file says so in its own log, so the failure reaches
+// a caller instead of only stderr.
 
 #include <boost/json/value.hpp>
 #include <chrono>
@@ -37,6 +40,10 @@
 
 namespace vantelo::core {
 
+/**
+ * `unreadable` covers files the engine refuses to read: too large, or not a
+ * regular file. `notJson` covers files that are there but damaged.
+ */
 enum class ReadStatus { ok, missing, unreadable, notJson };
 
 /** Working data computed from a cached document; dropped whenever the document is re-read or lost.
@@ -48,6 +55,17 @@ struct DerivedData {
 class JsonFileStore {
  public:
   enum class Caching { keep, none };
+  /** How one file is handled. */
+  struct FileRules {
+    Caching caching = Caching::none;
+    /** Larger files are refused as unreadable. */
+    std::size_t maxBytes = 0;
+    /**
+     * Whether a save creates the file's missing folder. Vault files never do:
+     * a vault folder deleted while open must not come back holding one file.
+     */
+    bool createsFolder = false;
+  };
   class Session;
 
   /** A zero delay makes deferred saves write at once, like every other save. */
@@ -59,18 +77,26 @@ class JsonFileStore {
   JsonFileStore& operator=(const JsonFileStore&) = delete;
 
   /** Waits for earlier sessions on the same file, then grants access until the session ends. */
-  Session open(const std::filesystem::path& path, Caching caching, const ServiceLog& log);
+  Session open(const std::filesystem::path& path, FileRules rules, const ServiceLog& log);
 
   fs::FileSystem& fileSystem() const { return *fileSystem_; }
 
   /** Writes every document with deferred changes now and returns when they are on disk. */
   void flush();
+  /**
+   * Like flush(), but waits at most `limit` for operations that hold a file:
+   * a file still busy then is skipped (logged). True when nothing was left
+   * unwritten. For the end of the process, which must not hang on one stuck call.
+   */
+  bool flush(std::chrono::milliseconds limit);
 
  private:
   struct Entry;
   struct Write;
   void release(std::shared_ptr<Entry>& entry, const std::string& key);
-  void writePending(Entry& entry, const std::string& key);
+  /** False when the entry's changes stay unwritten (busy past the deadline, or a failed write). */
+  bool writePending(Entry& entry, const std::string& key,
+                    std::optional<std::chrono::steady_clock::time_point> deadline);
   /** Writes one version of a document; older versions never land after newer ones. */
   bool writeVersion(Entry& entry, const Write& write, const ServiceLog& log);
   bool setForeignVersionAside(const Entry& entry, const std::filesystem::path& path,
@@ -117,6 +143,9 @@ class JsonFileStore::Session {
    * Keeps the edited document as the current one and leaves the write to the
    * background writer; true. Only for changes whose loss in a crash loses no
    * user content. Writes at once (like save()) when the store has no delay.
+   * A file that cannot be written (read-only, or in a read-only folder) is
+   * refused up front: false, logged, instead of a promise the background
+   * writer cannot keep.
    */
   bool saveDeferred();
   /** Writes a whole new document, which becomes the cached one. */
@@ -134,7 +163,7 @@ class JsonFileStore::Session {
  private:
   friend class JsonFileStore;
   Session(JsonFileStore& store, std::shared_ptr<Entry> entry, std::string key,
-          std::filesystem::path path, Caching caching, const ServiceLog& log);
+          std::filesystem::path path, FileRules rules, const ServiceLog& log);
   const boost::json::value* readFromDisk();
   /** Writes what deferred saves left waiting; throws when that fails. */
   void writeWaitingChanges();
@@ -143,7 +172,7 @@ class JsonFileStore::Session {
   std::shared_ptr<Entry> entry_;
   std::string key_;
   std::filesystem::path path_;
-  Caching caching_;
+  FileRules rules_;
   const ServiceLog* log_;
   ReadStatus status_ = ReadStatus::missing;
   bool editPending_ = false;

@@ -175,6 +175,17 @@ bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_vie
     const auto existing = backlinksFrom(index, pageId, sources);
     auto fresh = freshBacklinks(links, pageId, title, content, existing);
     if (!changesIndex(existing, fresh)) return true;
+    // Checked before anything changes: this edit waits in memory alongside
+    // other acknowledged changes, and one that failed halfway would take
+    // them all with it when the document is read again.
+    for (const auto& [target, backlinks] : fresh.byTarget) {
+      const auto* list = index.if_contains(target);
+      if (list != nullptr && !list->is_array()) {
+        log("Failed to update link index:",
+            {"the entry for " + target + " is not a list", manifest.file().path().string()});
+        return false;
+      }
+    }
     const auto targets = targetsOf(existing);
     auto& edited = manifest.editDeferred();
     if (!edited.contains("linkIndex")) edited["linkIndex"] = boost::json::object();

@@ -4,6 +4,7 @@
 
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
+#include "vault/manifest_invariants.hpp"
 #include "vault/manifest_session.hpp"
 #include "vault/timestamps.hpp"
 #include "vault/uuid.hpp"
@@ -57,20 +58,29 @@ boost::json::array loadVaultPages(EngineContext& engine, const LogSink& sink,
                           "Failed to load vault pages:");
 }
 
+bool storePageEntry(EngineContext& engine, ManifestSession& manifest, const ServiceLog& log,
+                    std::string_view vaultPath, const boost::json::object& page) {
+  const auto* loaded = manifest.load();
+  if (loaded == nullptr) return false;
+  if (const auto broken = invariants::pageEntryBreak(engine, vaultPath, *loaded, page)) {
+    log("Refusing a page entry that would break the manifest:", {*broken});
+    return false;
+  }
+  // A new stamp alone loses nothing in a crash: it may wait for a deferred write.
+  if (onlyRestamps(loaded->at("pages").get_array(), page)) {
+    upsert(manifest.editDeferred()["pages"].get_array(), page);
+    return manifest.touchAndSaveDeferred();
+  }
+  upsert(manifest.edit()["pages"].get_array(), page);
+  return manifest.touchAndSave();
+}
+
 bool savePageReference(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
                        const boost::json::object& page) {
   const ServiceLog log(sink, kVaultService);
   return guarded(log, "Failed to save page reference:", false, [&] {
     ManifestSession manifest(engine, vaultPath, log);
-    const auto* loaded = manifest.load();
-    if (loaded == nullptr) return false;
-    // A new stamp alone loses nothing in a crash: it may wait for a deferred write.
-    if (onlyRestamps(loaded->at("pages").get_array(), page)) {
-      upsert(manifest.editDeferred()["pages"].get_array(), page);
-      return manifest.touchAndSaveDeferred();
-    }
-    upsert(manifest.edit()["pages"].get_array(), page);
-    return manifest.touchAndSave();
+    return storePageEntry(engine, manifest, log, vaultPath, page);
   });
 }
 
@@ -100,7 +110,12 @@ bool saveFolderReference(EngineContext& engine, const LogSink& sink, std::string
   const ServiceLog log(sink, kVaultService);
   return guarded(log, "Failed to save folder reference:", false, [&] {
     ManifestSession manifest(engine, vaultPath, log);
-    if (manifest.load() == nullptr) return false;
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return false;
+    if (const auto broken = invariants::folderEntryBreak(*loaded, folder)) {
+      log("Refusing a folder entry that would break the manifest:", {*broken});
+      return false;
+    }
     upsert(listAt(manifest.edit(), "folders"), folder);
     return manifest.touchAndSave();
   });

@@ -6,8 +6,17 @@
 #include <string_view>
 
 #include "vault/engine_context.hpp"
+#include "vault/manifest_session.hpp"
 
 namespace vantelo::core::entries {
+
+/**
+ * Stores a page entry in the open manifest (replacing the entry with its id,
+ * or appending it) unless that would break one of the manifest's promises;
+ * false, logged, when refused or not written.
+ */
+bool storePageEntry(EngineContext& engine, ManifestSession& manifest, const ServiceLog& log,
+                    std::string_view vaultPath, const boost::json::object& page);
 
 boost::json::array loadVaultPages(EngineContext& engine, const LogSink& sink,
                                   std::string_view vaultPath);

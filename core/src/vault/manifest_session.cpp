@@ -8,7 +8,8 @@ namespace vantelo::core {
 
 ManifestSession::ManifestSession(EngineContext& engine, std::string_view vaultPath,
                                  const ServiceLog& log)
-    : file_(engine.store.open(vaultManifestPath(vaultPath), JsonFileStore::Caching::keep, log)) {}
+    : file_(engine.store.open(vaultManifestPath(vaultPath),
+                              {JsonFileStore::Caching::keep, kMaxManifestBytes, false}, log)) {}
 
 const boost::json::object* ManifestSession::load() {
   const auto* manifest = file_.load();

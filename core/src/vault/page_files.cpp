@@ -6,6 +6,8 @@
 #include "vault/json_access.hpp"
 #include "vault/link_index.hpp"
 #include "vault/manifest_entries.hpp"
+#include "vault/manifest_invariants.hpp"
+#include "vault/manifest_session.hpp"
 #include "vault/timestamps.hpp"
 #include "vault/uuid.hpp"
 #include "vault/vault_layout.hpp"
@@ -18,13 +20,14 @@ using Session = JsonFileStore::Session;
 
 Session openPageFile(EngineContext& engine, const ServiceLog& log, std::string_view vaultPath,
                      std::string_view pageId) {
-  return engine.store.open(pageFilePath(vaultPath, pageId), JsonFileStore::Caching::none, log);
+  return engine.store.open(pageFilePath(vaultPath, pageId),
+                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false}, log);
 }
 
-/** Page ids become file names: one that would leave the vault folder is refused. */
+/** Page ids become file names: only ids of the engine's own shape do. */
 bool acceptablePageId(const ServiceLog& log, std::string_view pageId) {
-  if (isPlainName(pageId)) return true;
-  log("Refusing a page id that would leave the vault folder:", {pageId});
+  if (isEngineId(pageId)) return true;
+  log("Refusing a page id that is not a page id:", {pageId});
   return false;
 }
 
@@ -67,6 +70,50 @@ void logSaveDetails(const ServiceLog& log, const Session& file, const boost::jso
   log("savePage() first child props", {compact(details)});
 }
 
+/** Whether the page file exists but cannot be worked on: not JSON, or not a page file. */
+bool isDamaged(EngineContext& engine, Session& file) {
+  if (!engine.files.exists(file.path())) return false;
+  if (file.status() == ReadStatus::notJson) return true;
+  return file.status() == ReadStatus::ok;  // parsed, so readPageFile refused its shape
+}
+
+/**
+ * A complete page file for a page whose file was damaged: the caller's
+ * content, with identity, title and icon taken from the save's options, else
+ * from the page's manifest entry.
+ */
+boost::json::object rebuiltPageFile(EngineContext& engine, const ServiceLog& log,
+                                    std::string_view vaultPath, std::string_view pageId,
+                                    const boost::json::value& content, const SaveOptions& options) {
+  boost::json::object entry;
+  {
+    ManifestSession manifest(engine, vaultPath, log);
+    if (const auto* loaded = manifest.load()) {
+      const auto& pages = loaded->at("pages").get_array();
+      if (const auto position = findById(pages, pageId)) entry = pages[*position].get_object();
+    }
+  }
+  const std::string now = nowIsoTimestamp();
+  boost::json::object page{{"id", pageId}};
+  if (options.title && !options.title->empty()) {
+    page["title"] = *options.title;
+  } else {
+    page["title"] = textAt(entry, "title").value_or("");
+  }
+  for (const std::string_view key : {"icon", "iconType"}) {
+    const auto& given = key == "icon" ? options.icon : options.iconType;
+    if (given) {
+      page[key] = *given;
+    } else if (const auto* stored = entry.if_contains(key)) {
+      page[key] = *stored;
+    }
+  }
+  page["createdAt"] = textAt(entry, "createdAt").value_or(now);
+  page["updatedAt"] = now;
+  page["content"] = content;
+  return {{"version", kFormatVersion}, {"page", std::move(page)}};
+}
+
 }  // namespace
 
 boost::json::value createPage(EngineContext& engine, const LogSink& sink,
@@ -89,8 +136,32 @@ boost::json::value createPage(EngineContext& engine, const LogSink& sink,
     page["updatedAt"] = now;
     page["content"] = options.content;
     boost::json::object pageFile{{"version", kFormatVersion}, {"page", std::move(page)}};
-    if (!openPageFile(engine, log, vaultPath, id).write(pageFile)) return nullptr;
-    entries::savePageReference(engine, sink, vaultPath, entry);
+    auto file = openPageFile(engine, log, vaultPath, id);
+    {
+      ManifestSession manifest(engine, vaultPath, log);
+      if (manifest.load() == nullptr) {
+        log("Failed to create page:", {"the manifest cannot be read", vaultPath});
+        return nullptr;
+      }
+      // A read-only vault is refused before anything is written.
+      if (!engine.files.isWritable(manifest.file().path()) ||
+          !engine.files.isWritable(file.path())) {
+        log("Failed to create page:", {"the vault is read-only", vaultPath});
+        return nullptr;
+      }
+      if (!file.write(pageFile)) return nullptr;
+      if (!entries::storePageEntry(engine, manifest, log, vaultPath, entry)) {
+        // Without its entry the file would be a page nobody lists: it goes again.
+        file.discard();
+        try {
+          engine.files.remove(file.path());
+        } catch (const fs::FsError& error) {
+          log("Failed to remove:", {file.path().string(), error.what()});
+        }
+        log("Failed to create page:", {"the manifest could not record it", vaultPath});
+        return nullptr;
+      }
+    }
     links::updateLinkIndex(engine, sink, vaultPath, id, title, options.content);
     return boost::json::object{{"pageRef", std::move(entry)}, {"pageFile", std::move(pageFile)}};
   });
@@ -119,21 +190,34 @@ bool savePage(EngineContext& engine, const LogSink& sink, std::string_view vault
     // Held until the link index is updated too, so two saves of one page
     // leave the file and the index from the same (the later) save.
     auto file = openPageFile(engine, log, vaultPath, pageId);
-    if (readPageFile(engine, log, file) == nullptr) {
+    const bool found = readPageFile(engine, log, file) != nullptr;
+    if (!found && !isDamaged(engine, file)) {
       log("Page not found for saving:", {pageId});
       return false;
     }
-    auto& page = file.edit().get_object()["page"].get_object();
-    page["content"] = content;
-    page["updatedAt"] = nowIsoTimestamp();
-    if (options.title && !options.title->empty()) page["title"] = *options.title;
-    setIfGiven(page, "icon", options.icon);
-    setIfGiven(page, "iconType", options.iconType);
-    const std::string title(options.title && !options.title->empty()
-                                ? *options.title
-                                : textAt(page, "title").value_or(""));
-    logSaveDetails(log, file, content);
-    if (!file.save()) return false;
+    std::string title;
+    if (found) {
+      auto& page = file.edit().get_object()["page"].get_object();
+      page["content"] = content;
+      page["updatedAt"] = nowIsoTimestamp();
+      if (options.title && !options.title->empty()) page["title"] = *options.title;
+      setIfGiven(page, "icon", options.icon);
+      setIfGiven(page, "iconType", options.iconType);
+      title = options.title && !options.title->empty() ? *options.title
+                                                       : textAt(page, "title").value_or("");
+      logSaveDetails(log, file, content);
+      if (!file.save()) return false;
+    } else {
+      // The file is there but damaged: it goes aside, kept, and the caller's
+      // page is written whole in its place instead of being dropped.
+      const auto aside = file.moveAside();
+      if (!aside) return false;
+      log("Damaged page file moved aside to:", {aside->string()});
+      auto rebuilt = rebuiltPageFile(engine, log, vaultPath, pageId, content, options);
+      title = textAt(rebuilt.at("page"), "title").value_or("");
+      logSaveDetails(log, file, content);
+      if (!file.write(std::move(rebuilt))) return false;
+    }
     log("savePage() file written successfully", {compact({{"pagePath", file.path().string()}})});
     return links::updateLinkIndex(engine, sink, vaultPath, pageId, title, content);
   });
@@ -144,16 +228,31 @@ bool deletePage(EngineContext& engine, const LogSink& sink, std::string_view vau
   const ServiceLog log(sink, kPageService);
   return guarded(log, "Failed to delete page:", false, [&] {
     if (!acceptablePageId(log, pageId)) return false;
+    auto file = openPageFile(engine, log, vaultPath, pageId);
     {
-      auto file = openPageFile(engine, log, vaultPath, pageId);
-      try {
-        if (engine.files.exists(file.path())) engine.files.remove(file.path());
-      } catch (const fs::FsError& error) {
-        log("Failed to remove:", {file.path().string(), error.what()});
+      ManifestSession manifest(engine, vaultPath, log);
+      const auto* loaded = manifest.load();
+      if (loaded == nullptr) return false;
+      const auto position = findById(loaded->at("pages").get_array(), pageId);
+      // Only the files of pages the manifest knows are ever deleted.
+      if (!position && !invariants::isInTrash(*loaded, pageId)) {
+        log("Refusing to delete a page the manifest does not list:", {pageId});
+        return false;
+      }
+      // The entry goes first, on disk: a crash before the file is removed
+      // leaves an unlisted file, never a listed page without its file.
+      if (position) {
+        auto& pages = manifest.edit()["pages"].get_array();
+        pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(*position));
+        if (!manifest.touchAndSave()) return false;
       }
     }
-    entries::deletePageReference(engine, sink, vaultPath, pageId);
     links::removeFromLinkIndex(engine, sink, vaultPath, pageId);
+    try {
+      if (engine.files.exists(file.path())) engine.files.remove(file.path());
+    } catch (const fs::FsError& error) {
+      log("Failed to remove:", {file.path().string(), error.what()});
+    }
     return true;
   });
 }

@@ -20,8 +20,9 @@ boost::json::object emptyRegistry() {
 
 Session openRegistry(EngineContext& engine, const ServiceLog& log) {
   engine.sweeper.sweepOnce(engine.files, engine.config.appDataDir, log);
-  return engine.store.open(engine.config.appDataDir / kRegistryName, JsonFileStore::Caching::keep,
-                           log);
+  // The application-data folder is created on demand, like the interface's writeJson does.
+  return engine.store.open(engine.config.appDataDir / kRegistryName,
+                           {JsonFileStore::Caching::keep, kMaxJsonFileBytes, true}, log);
 }
 
 /**
@@ -80,21 +81,33 @@ bool registerVault(EngineContext& engine, const LogSink& sink, const boost::json
   return guarded(log, "Failed to register vault:", false, [&] {
     auto session = openRegistry(engine, log);
     if (!usableRegistry(session, log)) return false;
+    // Entries are matched on the folder the path resolves to, so `v`, `v/`,
+    // `//v` and a path through a link to it are one vault, stored under the
+    // resolved path; spellings an older registry kept apart fold into the first.
+    const std::string path =
+        resolvedFolder(engine.files, std::string(textAt(vault, "path").value_or(""))).string();
+    boost::json::object resolved = vault;
+    resolved["path"] = path;
+    const auto sameFolder = [&](const boost::json::value& entry) {
+      const auto stored = textAt(entry, "path");
+      return stored &&
+             (*stored == path || resolvedFolder(engine.files, std::string(*stored)) == path);
+    };
+    const std::string now = nowIsoTimestamp();
     auto& registry = session.edit().get_object();
     auto& vaults = registry["vaults"].get_array();
-    const auto path = textAt(vault, "path");
-    const std::string now = nowIsoTimestamp();
-    auto known = std::find_if(vaults.begin(), vaults.end(),
-                              [&](const auto& entry) { return textAt(entry, "path") == path; });
+    auto known = std::find_if(vaults.begin(), vaults.end(), sameFolder);
     if (known == vaults.end()) {
-      vaults.push_back(registryEntry(vault, now, now));
+      vaults.push_back(registryEntry(resolved, now, now));
     } else {
       // The folder keeps one entry; its id and name follow the vault. Keys the
       // engine does not know stay, after the ones it writes.
       auto& old = known->get_object();
-      auto entry = registryEntry(vault, textAt(old, "addedAt").value_or(now), now);
+      auto entry = registryEntry(resolved, textAt(old, "addedAt").value_or(now), now);
       for (const auto& [key, value] : old) entry.emplace(key, value);
       *known = std::move(entry);
+      const auto first = known - vaults.begin() + 1;
+      vaults.erase(std::remove_if(vaults.begin() + first, vaults.end(), sameFolder), vaults.end());
     }
     registry["lastOpenedVaultId"] = vault.at("id");
     return session.save();

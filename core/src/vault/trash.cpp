@@ -10,6 +10,7 @@
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
 #include "vault/manifest_entries.hpp"
+#include "vault/manifest_invariants.hpp"
 #include "vault/manifest_session.hpp"
 #include "vault/timestamps.hpp"
 #include "vault/uuid.hpp"
@@ -70,22 +71,40 @@ boost::json::array extract(boost::json::array& list, Predicate take) {
   return taken;
 }
 
-/** Removes the page file of a page item; refuses names that would leave the vault folder. */
-void removePageFile(EngineContext& engine, const ServiceLog& log, std::string_view vaultPath,
-                    const boost::json::value& item) {
-  if (textAt(item, "type") != "page") return;
+/**
+ * The page file a page item of the trash owns: `<id>.json` for the id of its
+ * entry, when that id has the engine's shape and no listed page still uses
+ * the file. The entry's `filename` is never trusted: a manifest from
+ * elsewhere could name any file with it.
+ */
+std::optional<std::filesystem::path> ownedPageFile(const ServiceLog& log,
+                                                   std::string_view vaultPath,
+                                                   const boost::json::object& manifest,
+                                                   const boost::json::value& item) {
+  if (textAt(item, "type") != "page") return std::nullopt;
   const auto* data = item.get_object().if_contains("originalData");
-  const auto filename = data ? textAt(*data, "filename") : std::nullopt;
-  if (!filename) return;
-  if (!isPlainName(*filename)) {
-    log("Refusing to delete a file outside the vault folder:", {*filename});
-    return;
+  const auto id = data ? textAt(*data, "id") : std::nullopt;
+  if (!id) return std::nullopt;
+  if (!isEngineId(*id)) {
+    log("Refusing to delete a file that is not a page file:", {*id});
+    return std::nullopt;
   }
-  const auto path = std::filesystem::path(vaultPath) / *filename;
-  try {
-    if (engine.files.exists(path)) engine.files.remove(path);
-  } catch (const fs::FsError& error) {
-    log("Failed to remove:", {path.string(), error.what()});
+  if (findById(manifest.at("pages").get_array(), *id)) {
+    log("Keeping the page file of a page that is still listed:", {*id});
+    return std::nullopt;
+  }
+  return pageFilePath(vaultPath, *id);
+}
+
+/** Removes page files once the manifest no longer lists their items; a missing file is fine. */
+void removePageFiles(EngineContext& engine, const ServiceLog& log,
+                     const std::vector<std::filesystem::path>& files) {
+  for (const auto& path : files) {
+    try {
+      if (engine.files.exists(path)) engine.files.remove(path);
+    } catch (const fs::FsError& error) {
+      log("Failed to remove:", {path.string(), error.what()});
+    }
   }
 }
 
@@ -201,6 +220,10 @@ bool restoreFromTrash(EngineContext& engine, const LogSink& sink, std::string_vi
     }
     entry["updatedAt"] = nowIsoTimestamp();
     const bool isPage = type == "page";
+    if (const auto broken = invariants::restoreBreak(engine, vaultPath, *loaded, isPage, entry)) {
+      log("Refusing a restore that would break the manifest:", {*broken});
+      return false;
+    }
     auto& edited = manifest.edit();
     (isPage ? edited["pages"].get_array() : listAt(edited, "folders")).push_back(std::move(entry));
     auto& trash = edited["trash"].get_array();
@@ -218,10 +241,15 @@ bool permanentlyDeleteTrashItem(EngineContext& engine, const LogSink& sink,
     if (loaded == nullptr) return false;
     const auto position = trashPosition(*loaded, itemId);
     if (!position) return false;
-    removePageFile(engine, log, vaultPath, loaded->at("trash").get_array()[*position]);
+    const auto file =
+        ownedPageFile(log, vaultPath, *loaded, loaded->at("trash").get_array()[*position]);
     auto& trash = manifest.edit()["trash"].get_array();
     trash.erase(trash.begin() + static_cast<std::ptrdiff_t>(*position));
-    return manifest.touchAndSave();
+    // The manifest goes first, on disk: a crash before the file is removed
+    // leaves an unlisted file, never an item whose file is already gone.
+    if (!manifest.touchAndSave()) return false;
+    if (file) removePageFiles(engine, log, {*file});
+    return true;
   });
 }
 
@@ -231,11 +259,16 @@ bool emptyTrash(EngineContext& engine, const LogSink& sink, std::string_view vau
     ManifestSession manifest(engine, vaultPath, log);
     const auto* loaded = manifest.load();
     if (loaded == nullptr) return false;
+    std::vector<std::filesystem::path> files;
     if (const auto* trash = loaded->if_contains("trash")) {
-      for (const auto& item : trash->get_array()) removePageFile(engine, log, vaultPath, item);
+      for (const auto& item : trash->get_array()) {
+        if (auto file = ownedPageFile(log, vaultPath, *loaded, item)) files.push_back(*file);
+      }
     }
     listAt(manifest.edit(), "trash").clear();
-    return manifest.touchAndSave();
+    if (!manifest.touchAndSave()) return false;
+    removePageFiles(engine, log, files);
+    return true;
   });
 }
 

@@ -1,6 +1,7 @@
 #include "vault/vault_layout.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace vantelo::core {
 
@@ -23,13 +24,38 @@ std::filesystem::path vaultManifestPath(std::string_view vaultPath) {
   return vaultMetaDir(vaultPath) / kManifestName;
 }
 
-bool isPlainName(std::string_view name) {
-  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos &&
-         name.find("..") == name.npos;
+bool isEngineId(std::string_view id) {
+  constexpr std::string_view kShape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+  if (id.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    const bool fits =
+        kShape[i] == '-' ? c == '-' : (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    if (!fits) return false;
+  }
+  return true;
 }
 
 std::filesystem::path pageFilePath(std::string_view vaultPath, std::string_view pageId) {
   return std::filesystem::path(vaultPath) / (std::string(pageId) + ".json");
+}
+
+std::filesystem::path resolvedFolder(fs::FileSystem& files, const std::filesystem::path& folder) {
+  const std::filesystem::path normal = normalFolder(folder);
+  // The longest part that exists is resolved by the system; what follows does
+  // not exist yet, so it holds no link and stays as written.
+  std::vector<std::filesystem::path> parts(normal.begin(), normal.end());
+  for (std::size_t kept = parts.size(); kept > 0; --kept) {
+    std::filesystem::path prefix;
+    for (std::size_t i = 0; i < kept; ++i) prefix /= parts[i];
+    try {
+      std::filesystem::path resolved = files.realPath(prefix);
+      for (std::size_t i = kept; i < parts.size(); ++i) resolved /= parts[i];
+      return normalFolder(resolved);
+    } catch (const fs::FsError&) {
+    }
+  }
+  return normal;
 }
 
 std::string displayPath(const std::filesystem::path& path) { return normalFolder(path).string(); }

@@ -2,9 +2,13 @@
 // Where a vault keeps its files, and the rule that keeps ids from becoming
 // paths outside the vault folder.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "vantelo/core/file_limits.hpp"
+#include "vantelo/fs/file_system.hpp"
 
 namespace vantelo::core {
 
@@ -17,19 +21,27 @@ std::filesystem::path vaultMetaDir(std::string_view vaultPath);
 std::filesystem::path vaultManifestPath(std::string_view vaultPath);
 
 /**
- * True for a name that, joined to a folder, stays directly inside it: not
- * empty and free of "/", "\\", ".." and NUL. Page ids and manifest file names
- * must pass before they become paths.
+ * True for an id of the shape the engine gives pages and folders: lower-case
+ * hexadecimal in groups of 8-4-4-4-12. Only such ids become file names, so a
+ * hand-edited or synced manifest cannot make the engine touch `package.json`,
+ * a path outside the vault, or any other file it did not write.
  */
-bool isPlainName(std::string_view name);
+bool isEngineId(std::string_view id);
 
-/** `<vault>/<pageId>.json`; the id must be a plain name. */
+/** `<vault>/<pageId>.json`; the id must pass isEngineId. */
 std::filesystem::path pageFilePath(std::string_view vaultPath, std::string_view pageId);
+
+/**
+ * The folder as the system sees it: every symbolic link of its existing part
+ * resolved, the rest (not yet created) appended normalised, no trailing "/".
+ * The spellings `v`, `v/`, `//v`, `v/.` of one folder give one path.
+ */
+std::filesystem::path resolvedFolder(fs::FileSystem& files, const std::filesystem::path& folder);
 
 /** The path as the host's path join writes it: normalised, "." and ".." folded. */
 std::string displayPath(const std::filesystem::path& path);
 
-/** True when `path` is `root` or a folder above it (compared lexically). */
+/** True when `path` is `root` or a folder above it (compared lexically; resolve both first). */
 bool isSameOrAbove(const std::filesystem::path& path, const std::filesystem::path& root);
 
 }  // namespace vantelo::core

@@ -56,10 +56,14 @@ bool isValidVault(EngineContext& engine, std::string_view vaultPath) {
 }
 
 boost::json::value createVault(EngineContext& engine, const LogSink& sink,
-                               std::string_view vaultPath, std::string_view name,
+                               std::string_view spelledPath, std::string_view name,
                                std::optional<std::string_view> description) {
   const ServiceLog log(sink, kVaultService);
   return guarded(log, "Failed to create vault:", boost::json::value(), [&]() -> boost::json::value {
+    // One folder has one path, however it was spelled: the record, the
+    // registry and every later call use the resolved one.
+    const std::string folder = resolvedFolder(engine.files, spelledPath).string();
+    const std::string_view vaultPath = folder;
     ensureDir(engine, log, vaultPath);
     ensureDir(engine, log, vaultMetaDir(vaultPath));
     boost::json::object vault;
@@ -100,9 +104,11 @@ boost::json::value createVault(EngineContext& engine, const LogSink& sink,
 }
 
 boost::json::value loadVaultInfo(EngineContext& engine, const LogSink& sink,
-                                 std::string_view vaultPath) {
+                                 std::string_view spelledPath) {
   const ServiceLog log(sink, kVaultService);
   return guarded(log, "Failed to load vault:", boost::json::value(), [&]() -> boost::json::value {
+    const std::string folder = resolvedFolder(engine.files, spelledPath).string();
+    const std::string_view vaultPath = folder;
     ManifestSession manifest(engine, vaultPath, log);
     const auto* loaded = manifest.load();
     if (loaded == nullptr) return nullptr;
@@ -113,9 +119,11 @@ boost::json::value loadVaultInfo(EngineContext& engine, const LogSink& sink,
 }
 
 boost::json::value openVault(EngineContext& engine, const LogSink& sink,
-                             std::string_view vaultPath) {
+                             std::string_view spelledPath) {
   const ServiceLog log(sink, kVaultService);
   return guarded(log, "Failed to open vault:", boost::json::value(), [&]() -> boost::json::value {
+    const std::string folder = resolvedFolder(engine.files, spelledPath).string();
+    const std::string_view vaultPath = folder;
     if (!isValidVault(engine, vaultPath)) {
       log("Not a valid vault:", {vaultPath});
       return nullptr;
@@ -131,25 +139,37 @@ boost::json::value openVault(EngineContext& engine, const LogSink& sink,
 bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_view vaultPath) {
   const ServiceLog log(sink, kVaultService);
   return guarded(log, "Failed to delete vault data:", false, [&] {
+    // Everything below is decided on the folder the system would remove, not
+    // on the spelling: a link in the path (a home folder reached through a
+    // linked parent, `notes` -> `Documents`) is resolved first.
+    const std::filesystem::path folder = resolvedFolder(engine.files, vaultPath);
+    if (!folder.has_relative_path()) {
+      log("Refusing to delete a protected folder:", {folder.string()});
+      return false;
+    }
     for (const auto& root : engine.config.protectedRoots) {
-      if (isSameOrAbove(vaultPath, root)) {
-        log("Refusing to delete a protected folder:", {vaultPath});
+      if (isSameOrAbove(folder, root) ||
+          isSameOrAbove(folder, resolvedFolder(engine.files, root))) {
+        log("Refusing to delete a protected folder:", {folder.string()});
         return false;
       }
     }
     // Held while the folder goes, so no manifest write can race the removal.
-    ManifestSession manifest(engine, vaultPath, log);
-    if (!isValidVault(engine, vaultPath)) {
-      log("Refusing to delete a folder that is not a vault:", {vaultPath});
+    ManifestSession manifest(engine, folder.string(), log);
+    if (!isValidVault(engine, folder.string())) {
+      log("Refusing to delete a folder that is not a vault:", {folder.string()});
       return false;
     }
     // Changes still waiting for the manifest must not bring the folder back.
     manifest.file().discard();
     try {
-      engine.files.removeAll(vaultPath);
+      // Checked and removed through one folder handle, following no link:
+      // a folder swapped for a link after the checks above is not entered.
+      engine.files.removeFolderHolding(
+          folder, std::filesystem::path(kMetaDirName) / std::string(kManifestName));
       return true;
     } catch (const fs::FsError& error) {
-      log("Failed to remove:", {vaultPath, error.what()});
+      log("Failed to remove:", {folder.string(), error.what()});
       return false;
     }
   });

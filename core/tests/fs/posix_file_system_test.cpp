@@ -3,10 +3,17 @@
 
 #include "vantelo/fs/posix_file_system.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
 
 #include "support/temp_folder.hpp"
 
@@ -137,6 +144,218 @@ TEST(TemporaryFileNames, AreRecognisedWithTheirTarget) {
   for (const char* other : {"/v/vault.json", "/v/.vault.json", "/v/.tmp-1-2", "/v/.x.tmp-abc",
                             "/v/x.tmp-1-2", "/v/.x.tmp-"}) {
     EXPECT_FALSE(temporaryFileTarget(other).has_value()) << other;
+  }
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST_F(PosixFileSystemTest, RewriteKeepsTheFileModeAndRefusesReadOnlyFiles) {
+  struct Case {
+    mode_t mode;
+    bool refused;
+  };
+  for (const auto& [mode, refused] : std::vector<Case>{{0600, false},
+                                                       {0640, false},
+                                                       {0644, false},
+                                                       {0200, false},
+                                                       {0020, false},
+                                                       {0444, true},
+                                                       {0400, true},
+                                                       {0000, true}}) {
+    SCOPED_TRACE(mode);
+    const auto file = folder / "page.json";
+    vantelo::testing::writeFile(file, "before");
+    ::chmod(file.c_str(), mode);
+
+    if (refused) {
+      try {
+        fs->writeFileAtomic(file, "after");
+        ADD_FAILURE() << "a read-only file was replaced";
+      } catch (const FsError& error) {
+        EXPECT_EQ(error.what(), "write failed for " + file.string() + ": the file is read-only");
+      }
+      EXPECT_EQ(vantelo::testing::readFile(file), "before");
+      EXPECT_FALSE(fs->isWritable(file));
+    } else {
+      fs->writeFileAtomic(file, "after");
+      EXPECT_EQ(vantelo::testing::readFile(file), "after");
+      EXPECT_TRUE(fs->isWritable(file));
+    }
+    EXPECT_EQ(modeOf(file), mode);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"page.json"});
+    std::filesystem::remove(file);
+  }
+}
+
+TEST_F(PosixFileSystemTest, NamesUpToTheNameLimitCanBeWrittenAndRead) {
+  // A name of two-byte characters near the limit too.
+  std::string accented;
+  for (int i = 0; i < 127; ++i) accented += "\xC3\xA9";
+  accented += "z";
+  for (const std::string& valid :
+       {std::string(200, 'a'), std::string(235, 'b'), std::string(236, 'c'), std::string(254, 'd'),
+        std::string(255, 'e'), accented}) {
+    SCOPED_TRACE(valid.size());
+    const auto file = folder / valid;
+    fs->writeFileAtomic(file, "first");
+    fs->writeFileAtomic(file, "second");
+    EXPECT_EQ(fs->readFile(file), "second");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{valid});
+    std::filesystem::remove(file);
+  }
+  // One byte past the limit is no file name at all.
+  EXPECT_THROW(fs->writeFileAtomic(folder / std::string(256, 'g'), "x"), FsError);
+}
+
+/** Runs `read`, and fails (instead of hanging) when it has not returned within five seconds. */
+void expectRefusedInTime(const std::function<void()>& read, const std::string& cause,
+                         const std::function<void()>& unblock) {
+  auto done = std::async(std::launch::async, [&] {
+    try {
+      read();
+      return std::string("no error");
+    } catch (const FsError& error) {
+      return std::string(error.what());
+    }
+  });
+  if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the read blocked";
+    unblock();
+  }
+  const std::string message = done.get();
+  EXPECT_NE(message.find(cause), std::string::npos) << message;
+}
+
+TEST_F(PosixFileSystemTest, ReadsRefuseEverythingButRegularFiles) {
+  const auto pipe = folder / "pipe.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto socketPath = folder / "socket.json";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socketPath.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  std::filesystem::create_directory(folder / "folder.json");
+  const auto unblockPipe = [&] { ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)); };
+
+  for (const auto& path :
+       std::vector<std::filesystem::path>{pipe, socketPath, folder / "folder.json", "/dev/zero"}) {
+    SCOPED_TRACE(path.string());
+    expectRefusedInTime([&] { fs->readFile(path); }, "not a regular file", unblockPipe);
+  }
+  ::close(listener);
+
+  // A link to a regular file reads that file.
+  vantelo::testing::writeFile(folder / "real.json", "{}");
+  std::filesystem::create_symlink(folder / "real.json", folder / "link.json");
+  EXPECT_EQ(fs->readFile(folder / "link.json"), "{}");
+}
+
+TEST_F(PosixFileSystemTest, ReadsRefuseFilesAboveTheirLimit) {
+  constexpr std::size_t kLimit = 1000;
+  struct Case {
+    std::size_t size;
+    bool refused;
+  };
+  for (const auto& [size, refused] :
+       std::vector<Case>{{0, false}, {kLimit - 1, false}, {kLimit, false}, {kLimit + 1, true}}) {
+    SCOPED_TRACE(size);
+    const auto file = folder / "page.json";
+    vantelo::testing::writeFile(file, std::string(size, ' '));
+    if (refused) {
+      try {
+        fs->readFile(file, kLimit);
+        ADD_FAILURE() << "no error";
+      } catch (const FsError& error) {
+        EXPECT_EQ(error.what(), "read failed for " + file.string() +
+                                    ": larger than the limit of 1000 bytes for this file");
+      }
+    } else {
+      EXPECT_EQ(fs->readFile(file, kLimit).size(), size);
+    }
+  }
+  // The size is checked before reading: a huge sparse file costs nothing.
+  const auto sparse = folder / "sparse.json";
+  vantelo::testing::writeFile(sparse, "");
+  std::filesystem::resize_file(sparse, std::uintmax_t{1} << 40);
+  auto refused =
+      std::async(std::launch::async, [&] { EXPECT_THROW(fs->readFile(sparse, kLimit), FsError); });
+  EXPECT_EQ(refused.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}
+
+TEST_F(PosixFileSystemTest, TreeRemovalFollowsNoLink) {
+  const auto outside = folder / "outside";
+  const auto setUp = [&] {
+    std::filesystem::remove_all(folder / "vault");
+    std::filesystem::create_directories(outside / "projects");
+    vantelo::testing::writeFile(outside / "projects" / "big.txt", "keep me");
+    std::filesystem::create_directories(folder / "vault" / ".vantelo" / "deep");
+    vantelo::testing::writeFile(folder / "vault" / ".vantelo" / "vault.json", "{}");
+  };
+  const auto marker = std::filesystem::path(".vantelo") / "vault.json";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<void()> remove;
+    bool removed;
+  };
+  const std::vector<Case> cases{
+      {"a link inside the tree is removed, not followed",
+       [&] {
+         std::filesystem::create_directory_symlink(outside, folder / "vault/.vantelo/deep/l");
+       },
+       [&] { fs->removeFolderHolding(folder / "vault", marker); }, true},
+      {"removeAll likewise",
+       [&] {
+         std::filesystem::create_directory_symlink(outside, folder / "vault/.vantelo/deep/l");
+       },
+       [&] { fs->removeAll(folder / "vault"); }, true},
+      {"the folder itself a link",
+       [&] {
+         std::filesystem::rename(folder / "vault", folder / "real");
+         std::filesystem::create_directory_symlink(folder / "real", folder / "vault");
+       },
+       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+      {"a parent a link",
+       [&] { std::filesystem::create_directory_symlink(folder.path(), folder / "up"); },
+       [&] { fs->removeFolderHolding(folder / "up" / "vault", marker); }, false},
+      {"the marker a link",
+       [&] {
+         std::filesystem::remove(folder / "vault/.vantelo/vault.json");
+         vantelo::testing::writeFile(outside / "vault.json", "{}");
+         std::filesystem::create_symlink(outside / "vault.json",
+                                         folder / "vault/.vantelo/vault.json");
+       },
+       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+      {"the marker's folder a link",
+       [&] {
+         std::filesystem::remove_all(folder / "vault/.vantelo");
+         std::filesystem::create_directories(outside / "meta");
+         vantelo::testing::writeFile(outside / "meta" / "vault.json", "{}");
+         std::filesystem::create_directory_symlink(outside / "meta", folder / "vault/.vantelo");
+       },
+       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+      {"no marker", [&] { std::filesystem::remove(folder / "vault/.vantelo/vault.json"); },
+       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+  };
+  for (const auto& [name, arrange, remove, removed] : cases) {
+    SCOPED_TRACE(name);
+    setUp();
+    arrange();
+    if (removed) {
+      remove();
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "vault")));
+    } else {
+      EXPECT_THROW(remove(), FsError);
+    }
+    EXPECT_EQ(vantelo::testing::readFile(outside / "projects" / "big.txt"), "keep me");
+    std::filesystem::remove_all(folder / "real");
+    std::filesystem::remove(folder / "up");
+    std::filesystem::remove_all(outside);
   }
 }
 

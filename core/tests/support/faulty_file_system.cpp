@@ -11,8 +11,8 @@ FaultyFileSystem::~FaultyFileSystem() = default;
 
 bool FaultyFileSystem::exists(const std::filesystem::path& path) { return inner_->exists(path); }
 
-std::string FaultyFileSystem::readFile(const std::filesystem::path& path) {
-  return inner_->readFile(path);
+std::string FaultyFileSystem::readFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  return inner_->readFile(path, maxBytes);
 }
 
 FileStamp FaultyFileSystem::stamp(const std::filesystem::path& path) { return inner_->stamp(path); }
@@ -20,6 +20,14 @@ FileStamp FaultyFileSystem::stamp(const std::filesystem::path& path) { return in
 void FaultyFileSystem::writeFileAtomic(const std::filesystem::path& path,
                                        std::string_view contents) {
   inner_->writeFileAtomic(path, contents);
+}
+
+bool FaultyFileSystem::isWritable(const std::filesystem::path& path) {
+  return inner_->isWritable(path);
+}
+
+std::filesystem::path FaultyFileSystem::realPath(const std::filesystem::path& path) {
+  return inner_->realPath(path);
 }
 
 void FaultyFileSystem::createDirectories(const std::filesystem::path& path) {
@@ -33,6 +41,11 @@ std::vector<DirEntry> FaultyFileSystem::listDirectory(const std::filesystem::pat
 void FaultyFileSystem::remove(const std::filesystem::path& path) { inner_->remove(path); }
 
 void FaultyFileSystem::removeAll(const std::filesystem::path& path) { inner_->removeAll(path); }
+
+void FaultyFileSystem::removeFolderHolding(const std::filesystem::path& folder,
+                                           const std::filesystem::path& marker) {
+  inner_->removeFolderHolding(folder, marker);
+}
 
 void FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   inner_->rename(from, to);

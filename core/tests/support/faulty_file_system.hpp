@@ -23,13 +23,18 @@ class FaultyFileSystem final : public FileSystem {
   ~FaultyFileSystem() override;
 
   bool exists(const std::filesystem::path& path) override;
-  std::string readFile(const std::filesystem::path& path) override;
+  std::string readFile(const std::filesystem::path& path,
+                       std::size_t maxBytes = kNoSizeLimit) override;
   FileStamp stamp(const std::filesystem::path& path) override;
   void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) override;
+  bool isWritable(const std::filesystem::path& path) override;
+  std::filesystem::path realPath(const std::filesystem::path& path) override;
   void createDirectories(const std::filesystem::path& path) override;
   std::vector<DirEntry> listDirectory(const std::filesystem::path& path) override;
   void remove(const std::filesystem::path& path) override;
   void removeAll(const std::filesystem::path& path) override;
+  void removeFolderHolding(const std::filesystem::path& folder,
+                           const std::filesystem::path& marker) override;
   void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
   // Faults. `only` limits a fault to one file (its temporary files included)

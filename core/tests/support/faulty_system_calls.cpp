@@ -251,4 +251,43 @@ int FaultySystemCalls::readDirectory(const char* path, std::vector<DirEntry>& ou
   return SystemCalls::readDirectory(path, out);
 }
 
+int FaultySystemCalls::access(const char* path, int mode) {
+  std::lock_guard lock(mutex_);
+  if (denied(path)) return failWith(EACCES);
+  if (crashed_) return failWith(EIO);
+  return SystemCalls::access(path, mode);
+}
+
+std::string FaultySystemCalls::pathAt(int dirFd, const char* name) const {
+  const auto known = openFiles_.find(dirFd);
+  const std::string folder =
+      known != openFiles_.end()
+          ? known->second.path
+          : std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(dirFd)).string();
+  return normal(std::filesystem::path(folder) / name);
+}
+
+int FaultySystemCalls::openat(int dirFd, const char* name, int flags, mode_t mode) {
+  std::lock_guard lock(mutex_);
+  const std::string path = pathAt(dirFd, name);
+  if (denied(path)) return failWith(EACCES);
+  if (crashed_) return failWith(EIO);
+  const int fd = SystemCalls::openat(dirFd, name, flags, mode);
+  if (fd >= 0) openFiles_[fd] = {path, (flags & O_DIRECTORY) != 0, 0};
+  return fd;
+}
+
+int FaultySystemCalls::unlinkat(int dirFd, const char* name, int flags) {
+  std::lock_guard lock(mutex_);
+  const std::string path = pathAt(dirFd, name);
+  if (denied(path)) return failWith(EACCES);
+  if (!step()) return failWith(EIO);
+  auto previous = contentsOf(path);
+  const int result = SystemCalls::unlinkat(dirFd, name, flags);
+  if (result != 0) return result;
+  journal_.push_back({Undo::Kind::Removed, folderOf(path), path, {}, std::move(previous)});
+  unsyncedData_.erase(path);
+  return 0;
+}
+
 }  // namespace vantelo::fs::testing

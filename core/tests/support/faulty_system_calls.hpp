@@ -42,6 +42,9 @@ class FaultySystemCalls final : public SystemCalls {
   int rename(const char* from, const char* to) override;
   int remove(const char* path) override;
   int readDirectory(const char* path, std::vector<DirEntry>& out) override;
+  int access(const char* path, int mode) override;
+  int openat(int dirFd, const char* name, int flags, mode_t mode) override;
+  int unlinkat(int dirFd, const char* name, int flags) override;
 
  private:
   struct OpenFile {
@@ -61,6 +64,8 @@ class FaultySystemCalls final : public SystemCalls {
   /** Counts a changing call; false once the process has "died". */
   bool step();
   bool denied(const std::string& path) const;
+  /** The path of `name` inside the folder open as `dirFd`. */
+  std::string pathAt(int dirFd, const char* name) const;
   std::optional<std::string> contentsOf(const std::string& path) const;
 
   mutable std::mutex mutex_;

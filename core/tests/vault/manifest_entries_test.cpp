@@ -19,13 +19,16 @@ TEST_F(ManifestEntriesTest, SavingAKnownEntryKeepsItsPositionAndANewOneIsAppende
   renamed["title"] = "A2";
   const auto updatedBefore = manifest().at("vault").at("updatedAt");
 
+  const std::string c = "7c8d9e0f-1a2b-4c3d-8e4f-5a6b7c8d9e0f";
+  writeText(vault / (c + ".json"), "{}");  // an entry is added only for a page file that exists
+
   call("vault.savePageReference", {{"vaultPath", vaultPath}, {"page", renamed}});
   call("vault.savePageReference",
-       {{"vaultPath", vaultPath}, {"page", {{"id", "c"}, {"title", "C"}}}});
+       {{"vaultPath", vaultPath}, {"page", {{"id", c}, {"title", "C"}}}});
 
   const auto pages = call("vault.loadVaultPages", {{"vaultPath", vaultPath}});
   EXPECT_EQ(idsOf(pages), (std::vector<std::string>{std::string(a.at("id").as_string()),
-                                                    std::string(b.at("id").as_string()), "c"}));
+                                                    std::string(b.at("id").as_string()), c}));
   EXPECT_EQ(pages.at(0).at("title"), json::value("A2"));
   EXPECT_GE(manifest().at("vault").at("updatedAt").as_string(), updatedBefore.as_string());
 }
@@ -70,16 +73,20 @@ TEST_F(ManifestEntriesTest, TheFirstFolderAddsTheFoldersKeyAtTheEnd) {
 }
 
 TEST_F(ManifestEntriesTest, UnknownKeysSurviveEveryWriter) {
+  const std::string p = "8d9e0f1a-2b3c-4d4e-9f5a-6b7c8d9e0f1a";
+  const std::string q = "9e0f1a2b-3c4d-4e5f-8a6b-7c8d9e0f1a2b";
   writeText(manifestPath, R"({
   "version": "1.0.0",
   "plugin": {"kept": [1, 2]},
   "vault": {"id": "v", "name": "N", "color": "red", "createdAt": "x", "updatedAt": "x"},
-  "pages": [{"id": "p", "title": "P", "filename": "p.json", "pinned": true}],
+  "pages": [{"id": ")" + p + R"(", "title": "P", "filename": "p.json", "pinned": true}],
   "folders": [{"id": "f", "name": "F", "collapsed": false}],
   "trash": [],
   "zz": null
 })");
-  writeText(vault / "p.json", R"({"version":"1.0.0","page":{"id":"p","title":"P","content":{}}})");
+  writeText(vault / (p + ".json"),
+            R"({"version":"1.0.0","page":{"id":")" + p + R"(","title":"P","content":{}}})");
+  writeText(vault / (q + ".json"), "{}");
   const auto lastTrashItem = [this] {
     return json::object{{"vaultPath", vaultPath},
                         {"itemId", manifest().at("trash").as_array().back().at("id")}};
@@ -87,17 +94,17 @@ TEST_F(ManifestEntriesTest, UnknownKeysSurviveEveryWriter) {
   const auto args = [](json::object fixed) { return [fixed] { return fixed; }; };
   const json::object link{{"element", "link"}, {"id", "n"}, {"data", {{"targetPageId", "q"}}}};
   const std::vector<std::pair<std::string, std::function<json::object()>>> writers = {
-      {"vault.savePageReference", args({{"vaultPath", vaultPath}, {"page", {{"id", "q"}}}})},
+      {"vault.savePageReference", args({{"vaultPath", vaultPath}, {"page", {{"id", q}}}})},
       {"vault.saveFolderReference", args({{"vaultPath", vaultPath}, {"folder", {{"id", "g"}}}})},
       {"page.createFolder", args({{"vaultPath", vaultPath}, {"name", "H"}})},
-      {"page.savePage", args({{"vaultPath", vaultPath}, {"pageId", "p"}, {"content", link}})},
-      {"vault.movePageToTrash", args({{"vaultPath", vaultPath}, {"pageId", "p"}})},
+      {"page.savePage", args({{"vaultPath", vaultPath}, {"pageId", p}, {"content", link}})},
+      {"vault.movePageToTrash", args({{"vaultPath", vaultPath}, {"pageId", p}})},
       {"vault.restoreFromTrash", lastTrashItem},
       {"vault.moveFolderToTrash", args({{"vaultPath", vaultPath}, {"folderId", "f"}})},
       {"vault.permanentlyDeleteTrashItem", lastTrashItem},
       {"vault.emptyTrash", args({{"vaultPath", vaultPath}})},
-      {"page.removeFromLinkIndex", args({{"vaultPath", vaultPath}, {"pageId", "p"}})},
-      {"vault.deletePageReference", args({{"vaultPath", vaultPath}, {"pageId", "q"}})},
+      {"page.removeFromLinkIndex", args({{"vaultPath", vaultPath}, {"pageId", p}})},
+      {"vault.deletePageReference", args({{"vaultPath", vaultPath}, {"pageId", q}})},
   };
   for (const auto& [name, argsOf] : writers) {
     SCOPED_TRACE(name);

@@ -117,29 +117,75 @@ TEST_F(PageFilesTest, SaveNeverCreatesAFile) {
             std::string::npos);
 }
 
-TEST_F(PageFilesTest, APageFileThatIsNotAPageIsNeitherLoadedNorOverwritten) {
-  for (const std::string_view text :
-       {"{\"version\": \"1.0.0\", \"page\": ", "[]", "{\"page\": 3}"}) {
-    SCOPED_TRACE(text);
-    writeText(vault / "broken.json", text);
-    EXPECT_TRUE(call("page.loadPage", {{"vaultPath", vaultPath}, {"pageId", "broken"}}).is_null());
-    EXPECT_EQ(save("broken", titleContent()), json::value(false));
-    EXPECT_EQ(readFile(vault / "broken.json"), text);
+// A damaged page file would otherwise refuse every later save and drop the
+// user's new content: it is kept aside and the caller's page written whole.
+TEST_F(PageFilesTest, ADamagedPageFileIsSetAsideAndTheSavedPageWrittenWhole) {
+  for (const std::string_view damaged :
+       {"{\"version\": \"1.0.0\", \"page\": ", "", "{\"version\":\"1.0.0\",\"page\":[]}", "[]",
+        "{\"page\": 3}", "null", "\xEF\xBB"}) {
+    SCOPED_TRACE(damaged);
+    const auto entry = createPage("Kept title", {{"icon", "Star"}, {"iconType", "lucide"}});
+    const auto file = fileOf(entry);
+    writeText(file, damaged);
+    const json::object args{{"vaultPath", vaultPath}, {"pageId", entry.at("id")}};
+    EXPECT_TRUE(call("page.loadPage", args).is_null());
+
+    EXPECT_EQ(save(entry.at("id"), titleContent("new words")), json::value(true));
+
+    const auto written = readJson(file).as_object();
+    EXPECT_EQ(keysOf(written.at("page")),
+              (std::vector<std::string>{"id", "title", "icon", "iconType", "createdAt", "updatedAt",
+                                        "content"}));
+    EXPECT_EQ(written.at("page").at("id"), entry.at("id"));
+    EXPECT_EQ(written.at("page").at("title"), json::value("Kept title"));
+    EXPECT_EQ(written.at("page").at("icon"), json::value("Star"));
+    EXPECT_EQ(written.at("page").at("createdAt"), entry.at("createdAt"));
+    EXPECT_EQ(written.at("page").at("content"), titleContent("new words"));
+    EXPECT_EQ(call("page.loadPage", args), written);
+    std::vector<std::filesystem::path> aside;
+    for (const auto& found : std::filesystem::directory_iterator(vault)) {
+      if (found.path().filename().string().starts_with(file.filename().string() + ".damaged-")) {
+        aside.push_back(found.path());
+      }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), damaged);
+    EXPECT_NE(logText().find("Damaged page file moved aside to: " + aside[0].string()),
+              std::string::npos);
   }
 }
 
-TEST_F(PageFilesTest, PageIdsThatWouldLeaveTheVaultAreRefused) {
-  writeText(root / "secret.json", R"({"version":"1.0.0","page":{"id":"s","title":"S"}})");
-  for (const std::string& id : {std::string(), std::string("../secret"), std::string("a/b"),
-                                std::string("a\\b"), std::string(".."), std::string("x\0y", 3)}) {
+TEST_F(PageFilesTest, IdsNotOfTheEnginesShapeNeverBecomeFileNames) {
+  const std::string pageFile = R"({"version":"1.0.0","page":{"id":"s","title":"S"}})";
+  writeText(root / "secret.json", pageFile);
+  writeText(vault / "package.json", pageFile);
+  const std::string upper = "0B9D6A3E-5F1C-4E2A-9D7B-3C8F1A2B4C5D";
+  writeText(vault / (upper + ".json"), pageFile);
+  for (const std::string& id :
+       {std::string(), std::string("../secret"), std::string("a/b"), std::string("a\\b"),
+        std::string(".."), std::string("x\0y", 3), std::string("package"), upper,
+        std::string("0b9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5"),
+        std::string("0b9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5dd"),
+        std::string("0b9d6a3e_5f1c-4e2a-9d7b-3c8f1a2b4c5d"),
+        std::string("0b9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5g")}) {
     SCOPED_TRACE(id);
     const json::object args{{"vaultPath", vaultPath}, {"pageId", id}};
     EXPECT_TRUE(call("page.loadPage", args).is_null());
     EXPECT_EQ(save(json::value(id), titleContent()), json::value(false));
     EXPECT_EQ(call("page.deletePage", args), json::value(false));
+    EXPECT_NE(logText().find("Refusing a page id that is not a page id: " + id), std::string::npos);
   }
-  EXPECT_TRUE(std::filesystem::exists(root / "secret.json"));
-  EXPECT_NE(logText().find("Refusing a page id that would leave the vault folder: ../secret"),
+  for (const auto& kept :
+       {root / "secret.json", vault / "package.json", vault / (upper + ".json")}) {
+    EXPECT_EQ(readFile(kept), pageFile);
+  }
+  // An id of the right shape that the manifest does not list is not deleted either.
+  const std::string unlisted = "0b9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5d";
+  writeText(vault / (unlisted + ".json"), pageFile);
+  EXPECT_EQ(call("page.deletePage", {{"vaultPath", vaultPath}, {"pageId", unlisted}}),
+            json::value(false));
+  EXPECT_EQ(readFile(vault / (unlisted + ".json")), pageFile);
+  EXPECT_NE(logText().find("Refusing to delete a page the manifest does not list: " + unlisted),
             std::string::npos);
 }
 

@@ -123,5 +123,36 @@ TEST_F(RegistryTest, UnknownKeysSurviveEveryWriter) {
   EXPECT_EQ(entry.at("addedAt"), json::value("2020-01-01T00:00:00.000Z"));
 }
 
+TEST_F(RegistryTest, OneFolderIsOneEntryHoweverItsPathIsSpelled) {
+  std::filesystem::create_directories(vault);
+  std::filesystem::create_directory_symlink(vault, root / "shortcut");
+  const std::string spellings[] = {vaultPath,
+                                   vaultPath + "/",
+                                   "/" + vaultPath,
+                                   vaultPath + "/.",
+                                   root.path().string() + "/./vault//",
+                                   (root / "shortcut").string(),
+                                   (root / "home" / ".." / "vault").string()};
+  std::filesystem::create_directories(home);
+  const auto created = call("vault.createVault", {{"vaultPath", spellings[0]}, {"name", "Notes"}});
+  for (const auto& spelled : spellings) {
+    SCOPED_TRACE(spelled);
+    const auto opened = call("vault.openVault", {{"vaultPath", spelled}});
+    EXPECT_EQ(opened.at("path"), json::value(vaultPath)) << "the record carries the resolved path";
+    call("vault.registerVault",
+         {{"vault", {{"id", created.at("id")}, {"name", "Notes"}, {"path", spelled}}}});
+    const auto entries = registry().at("vaults").as_array();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.at(0).at("path"), json::value(vaultPath));
+  }
+  // Entries an older registry kept apart for one folder fold into the first.
+  auto old = registry();
+  old["vaults"].as_array().push_back(
+      {{"id", "older"}, {"name", "Twin"}, {"path", vaultPath + "/"}, {"addedAt", "x"}});
+  writeText(registryPath, vantelo::json::stringify(old));
+  call("vault.openVault", {{"vaultPath", spellings[5]}});
+  EXPECT_EQ(registry().at("vaults").as_array().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vantelo::testing

@@ -7,6 +7,10 @@
 namespace vantelo::testing {
 namespace {
 
+bool hasId(const json::value& entry, std::string_view id) {
+  return entry.as_object().contains("id") && entry.at("id") == json::value(id);
+}
+
 class TrashTest : public EngineTest {
  protected:
   void SetUp() override { createVault(); }
@@ -149,25 +153,71 @@ TEST_F(TrashTest, EmptyingTheTrashRemovesTheFilesOfPagesTrashedWithAFolder) {
   EXPECT_EQ(manifest().at("trash"), json::array());
 }
 
-TEST_F(TrashTest, AFileNameLeadingOutOfTheVaultIsNeverDeleted) {
-  const auto outside = root / "precious.json";
-  writeText(outside, "keep me");
-  auto edited = manifest();
-  edited["trash"] = json::array{{{"id", "t1"},
-                                 {"type", "page"},
-                                 {"originalData", {{"id", "x"}, {"filename", "../precious.json"}}}},
-                                {{"id", "t2"},
-                                 {"type", "page"},
-                                 {"originalData", {{"id", "y"}, {"filename", outside.string()}}}}};
-  writeText(manifestPath, vantelo::json::stringify(edited));
+// Manifests come from other people and sync tools: whatever their entries
+// say, the only page files deleted are `<id>.json` of engine-shaped ids.
+TEST_F(TrashTest, OnlyThePageFilesOfTrashedIdsAreEverDeleted) {
+  const std::string id = "0b9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5d";
+  const std::string listedId = "1c2d3e4f-5a6b-4c7d-8e9f-0a1b2c3d4e5f";
+  struct Case {
+    const char* name;
+    json::value originalData;
+    std::filesystem::path kept;  // must survive
+    const char* log;
+  };
+  const std::vector<Case> cases{
+      {"a filename naming another file",
+       {{"id", id}, {"filename", "thesis.docx"}},
+       vault / "thesis.docx",
+       nullptr},
+      {"a filename leading out of the vault",
+       {{"id", id}, {"filename", "../precious.json"}},
+       root / "precious.json",
+       nullptr},
+      {"an absolute filename",
+       {{"id", id}, {"filename", (root / "precious.json").string()}},
+       root / "precious.json",
+       nullptr},
+      {"an id naming another file",
+       {{"id", "package"}, {"filename", "package.json"}},
+       vault / "package.json",
+       "Refusing to delete a file that is not a page file: package"},
+      {"an id leading out of the vault",
+       {{"id", "../precious"}},
+       root / "precious.json",
+       "Refusing to delete a file that is not a page file: ../precious"},
+      {"an upper-case id",
+       {{"id", "0B9D6A3E-5F1C-4E2A-9D7B-3C8F1A2B4C5D"}},
+       vault / "0B9D6A3E-5F1C-4E2A-9D7B-3C8F1A2B4C5D.json",
+       "Refusing to delete a file that is not a page file:"},
+      {"the id of a page still listed",
+       {{"id", listedId}},
+       vault / (listedId + ".json"),
+       "Keeping the page file of a page that is still listed: "},
+  };
+  for (const auto& operation : {"vault.permanentlyDeleteTrashItem", "vault.emptyTrash"}) {
+    for (const auto& [name, originalData, kept, log] : cases) {
+      SCOPED_TRACE(std::string(operation) + ": " + name);
+      std::filesystem::remove_all(vault);
+      createVault();
+      writeText(kept, "keep me");
+      writeText(vault / (id + ".json"), "{}");
+      auto edited = manifest();
+      edited["pages"] = json::array{{{"id", listedId}, {"title", "Listed"}}};
+      edited["trash"] =
+          json::array{{{"id", "t1"}, {"type", "page"}, {"originalData", originalData}}};
+      writeText(manifestPath, vantelo::json::stringify(edited));
 
-  EXPECT_EQ(call("vault.permanentlyDeleteTrashItem", {{"vaultPath", vaultPath}, {"itemId", "t1"}}),
-            json::value(true));
-  EXPECT_EQ(call("vault.emptyTrash", {{"vaultPath", vaultPath}}), json::value(true));
+      EXPECT_EQ(call(operation, {{"vaultPath", vaultPath}, {"itemId", "t1"}}), json::value(true));
 
-  EXPECT_EQ(readFile(outside), "keep me");
-  EXPECT_NE(logText().find("Refusing to delete a file outside the vault folder: ../precious.json"),
-            std::string::npos);
+      EXPECT_EQ(readFile(kept), "keep me");
+      EXPECT_TRUE(manifest().at("trash").as_array().empty());
+      if (log != nullptr) {
+        EXPECT_NE(logText().find(log), std::string::npos);
+      }
+      // An item with an engine id takes its own file, whatever its filename said.
+      EXPECT_EQ(std::filesystem::exists(vault / (id + ".json")), !hasId(originalData, id));
+    }
+  }
 }
 
 TEST_F(TrashTest, AParentCycleInAHandEditedManifestDoesNotHang) {

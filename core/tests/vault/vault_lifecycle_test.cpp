@@ -115,6 +115,62 @@ TEST_F(VaultLifecycleTest, DeleteRefusesFoldersThatAreNotVaultsAndTheProtectedRo
   EXPECT_TRUE(std::filesystem::exists(home / ".vantelo" / "vault.json"));
 }
 
+// Deletion decides on the folder the system would remove, never on the
+// spelling, and follows no link while it removes.
+TEST_F(VaultLifecycleTest, DeleteResolvesTheFolderFirstAndFollowsNoLink) {
+  namespace stdfs = std::filesystem;
+  const auto real = root / "real";
+  const auto linkedHome = root / "lnk" / "h";  // HOME reached through a linked parent
+  const auto documents = real / "h" / "Documents";
+  const auto outside = root / "outside";
+  const auto manifestIn = [](const stdfs::path& folder) {
+    writeText(folder / ".vantelo" / "vault.json", R"({"vault":{},"pages":[]})");
+  };
+  core::EngineCommands homeEngine{
+      core::EngineConfig{appData, {linkedHome, linkedHome / "Documents"}}, files};
+  struct Case {
+    const char* name;
+    std::string spelled;
+    stdfs::path removed;  // empty: refused
+  };
+  const std::vector<Case> cases{
+      {"home through its linked parent", linkedHome.string(), {}},
+      {"home by its real path", (real / "h").string(), {}},
+      {"a link to Documents, with a trailing slash", (real / "h" / "notes").string() + "/", {}},
+      {"a folder above home", real.string(), {}},
+      {"a vault holding a link to elsewhere", (real / "h" / "vault").string(),
+       real / "h" / "vault"},
+      {"a vault spelled through a link", (linkedHome / "vlink").string() + "//",
+       real / "h" / "vault"},
+  };
+  for (const auto& [name, spelled, removed] : cases) {
+    SCOPED_TRACE(name);
+    stdfs::remove_all(real);
+    stdfs::remove_all(root / "lnk");
+    stdfs::remove_all(outside);
+    stdfs::create_directory_symlink(real, root / "lnk");
+    manifestIn(real / "h");
+    manifestIn(documents);
+    writeText(documents / "thesis.txt", "keep me");
+    stdfs::create_directory_symlink(documents, real / "h" / "notes");
+    manifestIn(real / "h" / "vault");
+    writeText(outside / "projects" / "big.txt", "keep me");
+    stdfs::create_directory_symlink(outside, real / "h" / "vault" / "shortcut");
+    stdfs::create_directory_symlink(real / "h" / "vault", real / "h" / "vlink");
+
+    const auto deleted =
+        homeEngine.run("vault.deleteVaultData", {{"vaultPath", spelled}}, [](std::string_view) {});
+
+    EXPECT_EQ(deleted, json::value(!removed.empty()));
+    if (!removed.empty()) {
+      EXPECT_FALSE(stdfs::exists(removed));
+    }
+    EXPECT_EQ(readFile(documents / "thesis.txt"), "keep me");
+    EXPECT_EQ(readFile(outside / "projects" / "big.txt"), "keep me");
+    EXPECT_TRUE(stdfs::exists(real / "h" / ".vantelo" / "vault.json"));
+  }
+}
+
 TEST_F(VaultLifecycleTest, MetadataPathsAreJoinedAndNormalised) {
   EXPECT_EQ(call("vault.getVaultMetaDir", {{"vaultPath", "/data/notes/"}}),
             json::value("/data/notes/.vantelo"));

@@ -4,17 +4,28 @@ namespace vantelo::bridge {
 
 namespace {
 
-// The engine receives the path as the caller wrote it, so a path whose
-// canonical form lies in the scope must not reach anywhere else once the
-// kernel resolves it: `..` is refused outright (it could pass through a
-// folder the engine creates), symlinks resolve the same way for both.
-void checkPathArguments(const HostContext& context, const core::EngineCommands& engine,
-                        const Call& call) {
-  for (const auto& path : engine.pathArguments(call.name, call.args)) {
+// Every path argument is checked against the scope and then replaced by the
+// resolved path the check produced: the engine works on the very folder that
+// was checked, and a link swapped into the spelled path afterwards changes
+// nothing. `..` is refused outright (it could pass through a folder the
+// engine creates).
+void resolvePathArguments(const HostContext& context, const core::EngineCommands& engine,
+                          Call& call) {
+  for (const auto& key : engine.pathArgumentNames(call.name, call.args)) {
+    const std::string path(call.args.at(key).as_string());
     for (const auto& part : std::filesystem::path(path)) {
       if (part == "..") throw ScopeError("Path must not contain '..': " + path);
     }
-    context.scope->check(path);
+    call.args[key] = context.scope->check(path).native();
+  }
+}
+
+// Calls on one folder run in order, whatever spelling each used.
+std::string orderingKey(const HostContext& context, const std::string& path) {
+  try {
+    return context.scope->check(path).native();
+  } catch (const std::exception&) {
+    return std::filesystem::path(path).lexically_normal().native();
   }
 }
 
@@ -27,15 +38,15 @@ void registerEngineCommands(Dispatcher& dispatcher, std::shared_ptr<const HostCo
     dispatcher.add(
         name, Command{Execution::Worker,
                       [context, engine](Call& call) -> boost::json::value {
-                        checkPathArguments(*context, *engine, call);
+                        resolvePathArguments(*context, *engine, call);
                         return engine->run(call.name, call.args,
                                            [&call](std::string_view line) { call.log.line(line); });
                       },
                       {},
-                      [engine](const Call& call) {
+                      [context, engine](const Call& call) {
                         std::vector<std::string> keys;
                         for (const auto& path : engine->pathArguments(call.name, call.args)) {
-                          keys.push_back(std::filesystem::path(path).lexically_normal().native());
+                          keys.push_back(orderingKey(*context, path));
                         }
                         return keys;
                       }});

@@ -46,6 +46,12 @@ struct EngineConfig {
 /** The delay the application runs with. */
 inline constexpr std::chrono::milliseconds kApplicationWriteDelay{250};
 
+/**
+ * How long flush() waits for operations still holding a file before it gives
+ * up on that file: an exit must not hang on one stuck call.
+ */
+inline constexpr std::chrono::milliseconds kFlushLimit{5000};
+
 class EngineCommands {
  public:
   EngineCommands(EngineConfig config, std::shared_ptr<fs::FileSystem> fileSystem);
@@ -59,11 +65,23 @@ class EngineCommands {
   /** The path-valued arguments of a call, for the caller's scope check. */
   std::vector<std::string> pathArguments(std::string_view name,
                                          const boost::json::object& args) const;
+  /**
+   * The names of the path-valued arguments a call carries, so the caller can
+   * replace each by the resolved path it checked: the engine then works on
+   * exactly the folder that was checked, not on a spelling that a link
+   * swapped in later could send elsewhere.
+   */
+  std::vector<std::string> pathArgumentNames(std::string_view name,
+                                             const boost::json::object& args) const;
   /** Runs one command; storage failures become the neutral result, never a throw. */
   boost::json::value run(std::string_view name, const boost::json::object& args,
                          const LogSink& log);
-  /** Writes every manifest change still waiting for its deferred write, and returns when done. */
-  void flush();
+  /**
+   * Writes every manifest change still waiting for its deferred write. Waits
+   * at most `limit` for operations that hold a manifest; true when nothing
+   * was left unwritten (what was left is logged to stderr).
+   */
+  bool flush(std::chrono::milliseconds limit = kFlushLimit);
 
  private:
   struct Impl;

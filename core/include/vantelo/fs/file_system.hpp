@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,27 +34,57 @@ struct DirEntry {
   bool isSymlink = false;
 };
 
+/** No size limit for readFile. */
+inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
   virtual bool exists(const std::filesystem::path& path) = 0;
-  /** Throws FsError when the file is missing or unreadable. */
-  virtual std::string readFile(const std::filesystem::path& path) = 0;
+  /**
+   * The whole file. Throws FsError when it is missing or unreadable, when it
+   * is not a regular file (a named pipe or device could block the reader for
+   * ever), and when it holds more than `maxBytes` bytes.
+   */
+  virtual std::string readFile(const std::filesystem::path& path,
+                               std::size_t maxBytes = kNoSizeLimit) = 0;
   /** Stamp of an existing file; throws FsError when it is missing. */
   virtual FileStamp stamp(const std::filesystem::path& path) = 0;
   /**
    * Replaces `path` atomically: temporary file in the same folder, fsync,
    * rename over the target, fsync the folder. On failure the previous file is
-   * intact and the temporary file is gone.
+   * intact and the temporary file is gone. The new file keeps the mode (and,
+   * where allowed, the owner) of the file it replaces; a file without any
+   * write permission is refused, never replaced.
    */
   virtual void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) = 0;
+  /**
+   * Whether a write of `path` can be expected to succeed: the file (when it
+   * exists) and its folder are writable. A hint for refusing a change up
+   * front; the write itself still reports its own failure.
+   */
+  virtual bool isWritable(const std::filesystem::path& path) = 0;
+  /** The absolute path with every symbolic link resolved; throws FsError when it does not exist. */
+  virtual std::filesystem::path realPath(const std::filesystem::path& path) = 0;
   virtual void createDirectories(const std::filesystem::path& path) = 0;
   virtual std::vector<DirEntry> listDirectory(const std::filesystem::path& path) = 0;
   /** Removes a file or an empty directory. */
   virtual void remove(const std::filesystem::path& path) = 0;
-  /** Removes a directory with everything beneath it. */
+  /**
+   * Removes a directory with everything beneath it (or a single file or
+   * link). Works through directory handles and follows no symbolic link, in
+   * the path or beneath it: a link is removed, never what it points to, and a
+   * folder swapped for a link midway makes the removal fail.
+   */
   virtual void removeAll(const std::filesystem::path& path) = 0;
+  /**
+   * Like removeAll for a folder, only when `marker` (a path relative to it)
+   * is a regular file in it. The marker is checked through the same handle
+   * the removal uses, so the folder checked is the folder removed.
+   */
+  virtual void removeFolderHolding(const std::filesystem::path& folder,
+                                   const std::filesystem::path& marker) = 0;
   virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 };
 

@@ -33,6 +33,15 @@ class SystemCalls {
   virtual int remove(const char* path);
   /** The entries of a directory, without "." and "..", with lstat's view of their type. */
   virtual int readDirectory(const char* path, std::vector<DirEntry>& out);
+  virtual int fstat(int fd, struct stat* out);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual int fchown(int fd, uid_t owner, gid_t group);
+  virtual int access(const char* path, int mode);
+  virtual int openat(int dirFd, const char* name, int flags, mode_t mode);
+  virtual int fstatat(int dirFd, const char* name, struct stat* out, int flags);
+  virtual int unlinkat(int dirFd, const char* name, int flags);
+  /** Like readDirectory, for the directory open as `dirFd` (which stays open). */
+  virtual int readDirectoryAt(int dirFd, std::vector<DirEntry>& out);
 };
 
 std::shared_ptr<FileSystem> makePosixFileSystem();
@@ -40,11 +49,15 @@ std::shared_ptr<FileSystem> makePosixFileSystem(std::shared_ptr<SystemCalls> cal
 
 /**
  * The temporary file an atomic write of `target` uses lives in the same
- * folder as ".<name>.tmp-<pid>-<n>". A process killed mid-write leaves it
- * behind; it is never mistaken for the target.
+ * folder as ".<name>.tmp-<pid>-<n>", where a long name is cut short so the
+ * temporary name stays within the 255-byte limit of a file name. A process
+ * killed mid-write leaves it behind; it is never mistaken for the target.
  */
 bool isTemporaryFile(const std::filesystem::path& path);
-/** The file a temporary file was meant to replace, or nothing for other paths. */
+/**
+ * The file a temporary file was meant to replace (for a cut-short name, the
+ * file whose name begins with it), or nothing for other paths.
+ */
 std::optional<std::filesystem::path> temporaryFileTarget(const std::filesystem::path& path);
 /**
  * Removes the temporary files in `folder` whose writing process no longer
