@@ -13,8 +13,7 @@ bool finishWork(WorkerPool& pool, core::EngineCommands& engine,
     std::fprintf(stderr, "[host] Calls still running after %lld ms; closing without them\n",
                  static_cast<long long>(callsLimit.count()));
   }
-  engine.flush();
-  return idle;
+  return engine.flush() && idle;
 }
 
 }  // namespace vantelo::bridge

@@ -16,9 +16,10 @@ namespace vantelo::bridge {
 inline constexpr std::chrono::milliseconds kCallsLimit{30'000};
 
 /**
- * Flushes the engine, waits up to `callsLimit` for the pool, flushes again.
- * True when nothing is left running; false means worker threads are still
- * busy, so the process must end without joining them.
+ * Flushes the engine, waits up to `callsLimit` for the pool, flushes again
+ * (each flush bounded by the engine's own limit). True when everything was
+ * written and nothing is left running; false means worker threads may still
+ * be busy, so the process must end without joining them.
  */
 bool finishWork(WorkerPool& pool, core::EngineCommands& engine,
                 std::chrono::milliseconds callsLimit = kCallsLimit);

@@ -92,17 +92,10 @@ boost::json::value readDirectory(const HostContext& context, Call& call) {
 std::string readRegularFile(const HostContext& context, const Call& call) {
   const auto path = scopedPath(context, call, "path");
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) {
-      throw CommandError("Cannot read " + path.native() + ": it is not a regular file");
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes) {
-      throw CommandError("Cannot read " + path.native() + ": it holds " +
-                         std::to_string(info.st_size) + " bytes, more than the limit of " +
-                         std::to_string(kMaxReadBytes) + " bytes");
-    }
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    throw CommandError("Cannot read " + path.native() + ": it is not a regular file");
   }
-  return context.fileSystem->readFile(path);
+  return context.fileSystem->readFile(path, kMaxReadBytes);
 }
 
 boost::json::value readBytes(const HostContext& context, Call& call) {
