@@ -26,22 +26,15 @@ export type DialogAnswers = Partial<{
   message: null;
 }>;
 
-/** The private folders of one run, created before the application starts. */
-export interface RunFolders {
-  root: string;
-  home: string;
-  dataHome: string;
-}
-
 export interface StartOptions {
   dialogAnswers?: DialogAnswers;
   /** Extra command-line arguments for the application after `--automation`. */
   args?: string[];
   /**
-   * The PATH to start with (`vantelo --automation -- PATH`). A function gets
-   * the run's folders first, may prepare files there, and returns the path.
+   * Runs once the private HOME exists, before the application starts (to put
+   * a vault there, for example); what it returns is appended to `args`.
    */
-  launchPath?: string | ((folders: RunFolders) => string | Promise<string>);
+  prepare?: (dirs: { home: string; appDataDir: string }) => Promise<string[]>;
 }
 
 const OPENED_URLS_FILE = "opened-urls.txt";
@@ -122,10 +115,9 @@ export class VanteloApp {
     await mkdir(dataHome, { recursive: true });
     await writeFile(dialogStub, JSON.stringify(options.dialogAnswers ?? {}));
     await installRecordingOpener(root, home, dataHome);
-    const launchPath =
-      typeof options.launchPath === "function"
-        ? await options.launchPath({ root, home, dataHome })
-        : options.launchPath;
+    const preparedArgs = options.prepare
+      ? await options.prepare({ home, appDataDir: join(dataHome, APP_IDENTIFIER) })
+      : [];
 
     const driver = await startDriver({
       ...process.env,
@@ -151,11 +143,7 @@ export class VanteloApp {
           // WebKitWebDriver starts this binary with exactly these arguments.
           "webkitgtk:browserOptions": {
             binary: APP_BIN,
-            args: [
-              "--automation",
-              ...(options.args ?? []),
-              ...(launchPath === undefined ? [] : ["--", launchPath]),
-            ],
+            args: ["--automation", ...(options.args ?? []), ...preparedArgs],
           },
         } as WebdriverIO.Capabilities,
       });

@@ -4,16 +4,24 @@ import { initSandbox } from "./engine/sandbox";
 import "./engine/data/flushOnClose";
 import { I18nProvider } from "./i18n/I18nProvider";
 import { installCloseHandshake, onBeforeClose } from "./platform/closeHandshake";
-import { SettingsPreview } from "./settings/SettingsPreview";
+import { attachTabStatePersistence, tabStateSaved } from "./services/tabStateService";
+import { AppRoot } from "./shell/AppRoot";
+import { attachTabResetOnVaultOpen } from "./shell/startup";
 import { settingsSaved } from "./stores/settingsStore";
 import { ThemeProvider } from "./theme/ThemeProvider";
 import "./index.css";
 
 installCloseHandshake();
-// A settings write started by the last change must land before the window goes.
+// Writes started by the last changes must land before the window goes.
 onBeforeClose(async () => {
-  await settingsSaved();
+  await Promise.all([settingsSaved(), tabStateSaved()]);
 });
+
+// The stores exist with their defaults before the first render; the tab
+// store's saver and the home-tab reset are attached now, so no change is
+// missed. (The layout and settings stores attach their savers on import.)
+attachTabStatePersistence();
+attachTabResetOnVaultOpen();
 
 // Page expressions run in the WebAssembly sandbox; load it once now, in the
 // background, so the first page draws without waiting and the first screen
@@ -28,7 +36,7 @@ if (root) {
     <StrictMode>
       <I18nProvider>
         <ThemeProvider>
-          <SettingsPreview />
+          <AppRoot />
         </ThemeProvider>
       </I18nProvider>
     </StrictMode>,

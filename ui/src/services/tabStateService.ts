@@ -148,7 +148,9 @@ export async function restoreTabState(): Promise<void> {
   const before = useTabStore.getState();
   const read = loadTabState();
   restoreRead = read.catch(() => null);
-  const restored = sanitizeTabState(await read);
+  const stored = await read;
+  if (stored === null) return;
+  const restored = sanitizeTabState(stored);
   const now = useTabStore.getState();
   if (now === before) {
     useTabStore.setState(restored);

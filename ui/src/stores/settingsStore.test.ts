@@ -60,14 +60,26 @@ describe("saving on change", () => {
       () => store().markGettingStartedRead("create-note"),
       () => store().resetCategory("files"),
     ];
-    for (const change of changes) change();
-    await settingsSaved();
+    for (const change of changes) {
+      change();
+      await settingsSaved();
+    }
     expect(settingsWrites()).toBe(1 + changes.length);
     const saved = env.savedSettings()!;
     expect(saved.appearance).toMatchObject({ theme: "dark", locale: "en" });
     expect(saved.files).toEqual(defaultSettings.files);
     expect(saved.editor.ligatures).toBe(true);
     expect(saved.local.gettingStartedRead).toEqual(["create-note"]);
+  });
+
+  it("quick changes share writes, one at a time, and the newest settings land last", async () => {
+    await initWith(defaultSettings);
+    const before = settingsWrites();
+    for (const delay of [600, 700, 800, 900, 1000]) store().updateEditor({ autoSaveDelay: delay });
+    await settingsSaved();
+    // The first change starts a write; the four made while it runs fold into one.
+    expect(settingsWrites() - before).toBe(2);
+    expect(env.savedSettings()!.editor.autoSaveDelay).toBe(1000);
   });
 
   it("does not write for dialog state or for updates that change no value", async () => {

@@ -16,6 +16,7 @@ import {
   type Settings,
   type SettingsGroupKey,
 } from "../settings/settingsModel";
+import { createCoalescingWriter } from "../services/coalescingWriter";
 import { loadSettings, saveSettings } from "../settings/settingsService";
 
 export type SettingsCategory = "appearance" | "editor" | "files" | "advanced";
@@ -87,6 +88,9 @@ export const selectDeveloperMode = (s: SettingsState) => s.advanced.developerMod
 export const selectFiles = (s: SettingsState) => s.files;
 export const selectGettingStartedRead = (s: SettingsState) => s.local.gettingStartedRead;
 
+// Quick changes (a number stepped quickly) never overlap writes of settings.json: one
+// write at a time, and the newest settings always land last.
+const writer = createCoalescingWriter(saveSettings);
 let pendingSave: Promise<boolean> = Promise.resolve(true);
 
 /** Resolves once the latest settings write has finished (for an orderly exit). */
@@ -103,7 +107,7 @@ function attachPersistence(): void {
     const text = JSON.stringify(groups);
     if (text === previous) return;
     previous = text;
-    if (state._initialized) pendingSave = saveSettings(groups);
+    if (state._initialized) pendingSave = writer.write(groups);
   });
 }
 

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { V3Context } from "./index";
 import { composeStyleClass, evaluate, evaluateCondition, evaluateTemplate } from "./index";
+import { MAX_EXPRESSION_LENGTH, MAX_EXPRESSION_NESTING } from "./v3Evaluator";
 
 const context = (data: Record<string, unknown>, extra: Partial<V3Context> = {}): V3Context => ({
   data,
@@ -79,6 +80,27 @@ describe("evaluate", () => {
       "v",
     ],
     ["brackets are no path syntax", "data.items[0]", { items: [1] }, undefined],
+    [
+      "a sum ending in toFixed inside a longer sum formats the sum before it",
+      "data.a + data.b.toFixed(2) - 1",
+      { a: 1, b: 2.005 },
+      2,
+    ],
+    ["a chain of || takes the first truthy value", "data.x || data.y || 'z'", { x: "", y: 0 }, "z"],
+    [
+      "a chain of && gives false at a falsy value",
+      "data.a && data.b && 'yes'",
+      { a: 1, b: 0 },
+      false,
+    ],
+    [
+      "comparisons nest to the right",
+      "data.a === data.b === data.c",
+      { a: 1, b: 1, c: true },
+      false,
+    ],
+    ["the first comparison operator present splits first", "1 < 2 === true", {}, true],
+    ["* and / group from the left", "2 * 3 / 4 * 2", {}, 3],
   ])("%s: %s", (_case, expression, data, expected) => {
     expect(evaluate(expression, context(data))).toEqual(expected);
   });
@@ -121,6 +143,55 @@ describe("evaluate", () => {
       expect.any(RangeError),
     );
   });
+
+  const sum = (terms: number) => "1 + ".repeat(terms - 1) + "1";
+  const atLengthLimit = "1+".repeat((MAX_EXPRESSION_LENGTH - 2) / 2) + "10";
+
+  it.each<[string, string, unknown]>([
+    ["a 2,000-term sum", sum(2000), 2000],
+    ["2,000 products", "1 * ".repeat(1999) + "2", 2],
+    ["a 2,000-term || chain", "0||".repeat(1999) + "'last'", "last"],
+    ["a 2,000-term && chain", "1&&".repeat(1999) + "'end'", "end"],
+    ["a 2,000-term comparison chain", "1==".repeat(1999) + "1", true],
+    ["an expression as long as allowed", atLengthLimit, (MAX_EXPRESSION_LENGTH - 2) / 2 + 10],
+    [
+      "parentheses nested as deep as allowed",
+      "(".repeat(MAX_EXPRESSION_NESTING) + "7" + ")".repeat(MAX_EXPRESSION_NESTING),
+      7,
+    ],
+    ["negations nested as deep as allowed", "!".repeat(MAX_EXPRESSION_NESTING) + "1", true],
+  ])(
+    "evaluates %s",
+    (_case, expression, expected) => {
+      expect(evaluate(expression, context({}))).toEqual(expected);
+    },
+    2000,
+  );
+
+  it.each<[string, string, string]>([
+    ["one character longer than allowed", atLengthLimit + "0", "longer than 10000 characters"],
+    ["a 128,000-term sum", "1+".repeat(127_999) + "1", "longer than 10000 characters"],
+    [
+      "parentheses nested one level too deep",
+      "(".repeat(MAX_EXPRESSION_NESTING + 1) + "7" + ")".repeat(MAX_EXPRESSION_NESTING + 1),
+      "deeper than 64 levels",
+    ],
+    ["negations nested one level too deep", "!".repeat(MAX_EXPRESSION_NESTING + 1) + "1", "deeper"],
+    ["a too deep part inside a sum", `1 + ${"(".repeat(70)}1${")".repeat(70)}`, "deeper"],
+  ])(
+    "refuses %s with one clear warning, not a partial value",
+    (_case, expression, reason) => {
+      const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+      expect(evaluate(expression, context({}))).toBeUndefined();
+      expect(warn).toHaveBeenCalledOnce();
+      expect(warn).toHaveBeenCalledWith(
+        "[ExpressionEvaluator]",
+        `Expression evaluation failed: ${expression}`,
+        expect.objectContaining({ message: expect.stringContaining(reason) }),
+      );
+    },
+    2000,
+  );
 
   it("evaluateCondition tells truthiness, with empty records and lists truthy", () => {
     expect(evaluateCondition("data.list", context({ list: [] }))).toBe(true);

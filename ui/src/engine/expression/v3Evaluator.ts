@@ -1,20 +1,50 @@
 // The rule-based evaluator of component previews. It understands a small
 // language written for schemas: the first rule that matches the trimmed text
-// decides, from the top of `evaluateRules` down. It never runs page code, so
-// it needs no sandbox.
+// decides, from the top of `evaluateRules` down (the operator rules are in
+// v3Operators.ts). It never runs page code, so it needs no sandbox. Component
+// files come from anywhere, so the length and nesting of what it evaluates
+// are bounded.
 import { createLogger } from "../logging/logger";
 import { getByPath, ownMember } from "../model";
-import { closingParenthesis, isTopLevelOperator, topLevelMask } from "./topLevelScan";
+import { closingParenthesis } from "./topLevelScan";
+import { evaluateOperators } from "./v3Operators";
 import { isTruthy, toNumber } from "./values";
 import type { V3Context } from "./v3Types";
 
 const logger = createLogger("ExpressionEvaluator");
 
+/** Longest expression evaluated; preview expressions are short, files can hold anything. */
+export const MAX_EXPRESSION_LENGTH = 10_000;
+/** Deepest nesting of parts (parentheses, `!`, branches, calls) evaluated. */
+export const MAX_EXPRESSION_NESTING = 64;
+
+/** A broken bound ends the whole expression, not just the part that broke it. */
+class ExpressionLimitError extends Error {}
+
 /** Value of an expression, or undefined; errors are warned, never thrown. */
 export function evaluate(expression: string, context: V3Context): unknown {
   try {
-    return evaluateRules(expression.trim(), context);
+    if (expression.length > MAX_EXPRESSION_LENGTH) {
+      throw new ExpressionLimitError(
+        `Expression is longer than ${MAX_EXPRESSION_LENGTH} characters (${expression.length})`,
+      );
+    }
+    return evaluateRules(expression.trim(), context, 0);
   } catch (error) {
+    logger.warn(`Expression evaluation failed: ${expression}`, error);
+    return undefined;
+  }
+}
+
+/** A part one level deeper: its own failure gives nothing, a broken bound ends everything. */
+function evaluatePart(expression: string, context: V3Context, depth: number): unknown {
+  if (depth > MAX_EXPRESSION_NESTING) {
+    throw new ExpressionLimitError(`Expression nests deeper than ${MAX_EXPRESSION_NESTING} levels`);
+  }
+  try {
+    return evaluateRules(expression.trim(), context, depth);
+  } catch (error) {
+    if (error instanceof ExpressionLimitError) throw error;
     logger.warn(`Expression evaluation failed: ${expression}`, error);
     return undefined;
   }
@@ -29,51 +59,76 @@ const TO_FIXED = /^(.+)\.toFixed\((\d+)\)$/;
 const REDUCE_HEAD = /^(.+)\.reduce\(\((\w+),\s*(\w+)\)\s*=>\s*/;
 const DECIMAL_LITERAL = /^-?\d+(\.\d+)?$/;
 
-function evaluateRules(text: string, context: V3Context): unknown {
+function evaluateRules(text: string, context: V3Context, depth: number): unknown {
   if (text === "") return undefined;
+  const part = (inner: string) => evaluatePart(inner, context, depth + 1);
 
   const numberCall = NUMBER_CALL.exec(text);
-  if (numberCall) return toNumber(evaluate(numberCall[1], context)) || 0;
+  if (numberCall) return toNumber(part(numberCall[1])) || 0;
 
   const toFixed = TO_FIXED.exec(text);
-  if (toFixed) return toNumber(evaluate(toFixed[1], context)).toFixed(Number(toFixed[2]));
+  if (toFixed) return toNumber(part(toFixed[1])).toFixed(Number(toFixed[2]));
 
-  const reduced = evaluateReduce(text, context);
-  if (reduced.applies) return reduced.value;
+  const reduce = reduceCall(text);
+  if (reduce) return evaluateReduce(reduce, context, depth + 1);
 
-  if (text.startsWith("(") && closingParenthesis(text, 0) === text.length - 1) {
-    return evaluate(text.slice(1, -1), context);
-  }
+  if (isWrappedInParentheses(text)) return part(text.slice(1, -1));
 
-  const operation = evaluateOperators(text, topLevelMask(text), context);
+  const operation = evaluateOperators(text, {
+    evaluate: part,
+    claimedBeforeOperators,
+    warnDivisionByZero: (expression) => logger.warn("Division by zero in expression:", expression),
+  });
   return operation ? operation.value : evaluateOperand(text, context);
 }
 
-type RuleResult = { applies: false } | { applies: true; value: unknown };
-const NOT_APPLIED: RuleResult = { applies: false };
+/** Whether one of the rules tried before the operators (calls, parentheses) takes the text. */
+function claimedBeforeOperators(text: string): boolean {
+  return (
+    NUMBER_CALL.test(text) ||
+    TO_FIXED.test(text) ||
+    reduceCall(text) !== undefined ||
+    isWrappedInParentheses(text)
+  );
+}
+
+function isWrappedInParentheses(text: string): boolean {
+  return text.startsWith("(") && closingParenthesis(text, 0) === text.length - 1;
+}
+
+interface ReduceCall {
+  listExpression: string;
+  accumulatorName: string;
+  elementName: string;
+  body: string;
+  initial: number;
+}
 
 // `list.reduce((acc, el) => body, initial)` with a numeric accumulator.
-function evaluateReduce(text: string, context: V3Context): RuleResult {
+function reduceCall(text: string): ReduceCall | undefined {
   const head = REDUCE_HEAD.exec(text);
-  if (!head) return NOT_APPLIED;
+  if (!head) return undefined;
   const [matched, listExpression, accumulatorName, elementName] = head;
   const rest = text.slice(matched.length);
   const comma = lastCommaInsideCall(rest);
-  if (comma < 0) return NOT_APPLIED;
-  const body = rest.slice(0, comma);
+  if (comma < 0) return undefined;
   const initialText = rest.slice(comma + 1);
   const initial = toNumber(initialText.endsWith(")") ? initialText.slice(0, -1) : initialText) || 0;
-  const list = evaluate(listExpression, context);
-  if (!Array.isArray(list)) return { applies: true, value: initial };
-  let accumulator = initial;
+  return { listExpression, accumulatorName, elementName, body: rest.slice(0, comma), initial };
+}
+
+function evaluateReduce(call: ReduceCall, context: V3Context, depth: number): number {
+  const list = evaluatePart(call.listExpression, context, depth);
+  if (!Array.isArray(list)) return call.initial;
+  let accumulator = call.initial;
   for (const element of list) {
     const scope = {
       ...context,
-      data: { ...context.data, [accumulatorName]: accumulator, [elementName]: element },
+      data: { ...context.data, [call.accumulatorName]: accumulator, [call.elementName]: element },
     };
-    accumulator = toNumber(evaluate(body, scope)) || 0;
+    accumulator = toNumber(evaluatePart(call.body, scope, depth)) || 0;
   }
-  return { applies: true, value: accumulator };
+  return accumulator;
 }
 
 // Scanning from the end, the closing parenthesis of `reduce(` opens depth 1;
@@ -87,130 +142,6 @@ function lastCommaInsideCall(text: string): number {
     else if (char === "," && depth === 1) return position;
   }
   return -1;
-}
-
-const COMPARISON_OPERATORS = ["===", "!==", "==", "!=", ">=", "<=", ">", "<"] as const;
-const NOT_AFTER_SIGN = new Set(["+", "-", "*", "/", "(", "<", ">", "=", "!", "&", "|"]);
-
-/** Rules for conditionals and operators; `undefined` means none applies. */
-function evaluateOperators(
-  text: string,
-  mask: readonly boolean[],
-  context: V3Context,
-): { value: unknown } | undefined {
-  const question = firstOperator(text, mask, "?", 0);
-  if (question > 0) {
-    const colon = lastOperator(text, mask, ":");
-    if (colon > question) {
-      const condition = evaluate(text.slice(0, question), context);
-      const branch = isTruthy(condition) ? text.slice(question + 1, colon) : text.slice(colon + 1);
-      return { value: evaluate(branch, context) };
-    }
-  }
-
-  const or = lastOperator(text, mask, "||");
-  if (or >= 0) {
-    const left = evaluate(text.slice(0, or), context);
-    return { value: isTruthy(left) ? left : evaluate(text.slice(or + 2), context) };
-  }
-
-  const and = lastOperator(text, mask, "&&");
-  if (and >= 0) {
-    const left = evaluate(text.slice(0, and), context);
-    return { value: isTruthy(left) ? evaluate(text.slice(and + 2), context) : false };
-  }
-
-  if (text.startsWith("!") && !text.startsWith("!=")) {
-    return { value: !isTruthy(evaluate(text.slice(1), context)) };
-  }
-
-  for (const operator of COMPARISON_OPERATORS) {
-    const position = firstOperator(text, mask, operator, 1);
-    if (position > 0) {
-      const left = evaluate(text.slice(0, position), context);
-      const right = evaluate(text.slice(position + operator.length), context);
-      return { value: compare(operator, left, right) };
-    }
-  }
-
-  for (let position = text.length - 1; position > 0; position--) {
-    const char = text[position];
-    if (
-      (char === "+" || char === "-") &&
-      mask[position] &&
-      !NOT_AFTER_SIGN.has(text[position - 1])
-    ) {
-      const left = toNumber(evaluate(text.slice(0, position), context));
-      const right = toNumber(evaluate(text.slice(position + 1), context));
-      return { value: char === "+" ? left + right : left - right };
-    }
-  }
-
-  for (let position = text.length - 1; position > 0; position--) {
-    const char = text[position];
-    if ((char === "*" || char === "/") && mask[position]) {
-      const left = toNumber(evaluate(text.slice(0, position), context));
-      const right = toNumber(evaluate(text.slice(position + 1), context));
-      if (char === "*") return { value: left * right };
-      if (right === 0) {
-        logger.warn("Division by zero in expression:", text);
-        return { value: Infinity };
-      }
-      return { value: left / right };
-    }
-  }
-  return undefined;
-}
-
-function firstOperator(
-  text: string,
-  mask: readonly boolean[],
-  operator: string,
-  from: number,
-): number {
-  for (let position = from; position < text.length; position++) {
-    if (isTopLevelOperator(text, mask, position, operator)) return position;
-  }
-  return -1;
-}
-
-function lastOperator(text: string, mask: readonly boolean[], operator: string): number {
-  for (let position = text.length - operator.length; position >= 0; position--) {
-    if (isTopLevelOperator(text, mask, position, operator)) return position;
-  }
-  return -1;
-}
-
-function compare(operator: (typeof COMPARISON_OPERATORS)[number], left: unknown, right: unknown) {
-  switch (operator) {
-    case "===":
-      return left === right;
-    case "!==":
-      return left !== right;
-    case "==":
-      return looselyEqual(left, right);
-    case "!=":
-      return !looselyEqual(left, right);
-    case ">=":
-      return toNumber(left) >= toNumber(right);
-    case "<=":
-      return toNumber(left) <= toNumber(right);
-    case ">":
-      return toNumber(left) > toNumber(right);
-    case "<":
-      return toNumber(left) < toNumber(right);
-  }
-}
-
-function looselyEqual(left: unknown, right: unknown): boolean {
-  if (left === null || left === undefined) return right === null || right === undefined;
-  if (typeof left === "number" && (typeof right === "string" || typeof right === "boolean")) {
-    return left === toNumber(right);
-  }
-  if (typeof right === "number" && (typeof left === "string" || typeof left === "boolean")) {
-    return toNumber(left) === right;
-  }
-  return left === right;
 }
 
 const CONTEXT_ROOTS = new Set(["data", "props", "meta", "global"]);

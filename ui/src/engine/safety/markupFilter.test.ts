@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Logger } from "../logging/logger";
-import { filterProps, isElementAllowed, isSafeUrl } from "./markupFilter";
+import { filterProps, isElementAllowed } from "./markupFilter";
 
 type LogMethod = (...args: unknown[]) => void;
 
@@ -35,6 +35,26 @@ describe("filterProps", () => {
     ["xlink:href", "javascript:alert(1)"],
     ["poster", "javascript:alert(1)"],
     ["href", ["javascript:alert(1)"]],
+    // Links that would move the interface's own window.
+    ["href", "/"],
+    ["href", ""],
+    ["href", "#section"],
+    ["href", "page.html"],
+    ["href", "?query=1"],
+    ["href", "//example.com/x"],
+    ["href", "vantelo://app/"],
+    ["href", 7],
+    ["xlinkHref", "/"],
+    ["action", "https://example.com/"],
+    ["action", ""],
+    ["formAction", "https://example.com/"],
+    // Every entry of a list of URLs.
+    ["srcSet", "a.png 1x, javascript:alert(1) 2x"],
+    ["srcSet", "a.png 1x,data:text/html,<script>alert(1)</script> 2x"],
+    ["imageSrcSet", "a.png, javascript:alert(1)"],
+    ["ping", "https://example.com/ javascript:alert(1)"],
+    ["srcSet", ["a.png"]],
+    ["background", "javascript:alert(1)"],
     ["style", "color: red"],
     ["style", ["color"]],
     ["children", "text that belongs in the schema's children"],
@@ -49,11 +69,11 @@ describe("filterProps", () => {
     ["href", "http://example.com"],
     ["href", "mailto:someone@example.com"],
     ["href", "tel:+123"],
-    ["href", "#section"],
-    ["href", "/relative/path"],
-    ["href", "page.html"],
-    ["href", "?query=1"],
+    ["href", " HTTPS://example.com"],
     ["src", "data:image/png;base64,iVBORw0KGgo="],
+    ["src", "/assets/picture.png"],
+    ["srcSet", "a.png 1x, data:image/png;base64,iVBORw0KGgo= 2x"],
+    ["ping", "https://example.com/a https://example.com/b"],
     ["className", "javascript:is-just-text"],
     ["title", "javascript:alert(1)"],
     ["data-target", "javascript:alert(1)"],
@@ -64,34 +84,67 @@ describe("filterProps", () => {
     expect(log.warn).not.toHaveBeenCalled();
   });
 
-  it("accepts data:image only as src", () => {
+  it("accepts data:image only as an image source", () => {
     const log = recordingLogger();
-    expect(isSafeUrl("data:image/png;base64,AAAA", "src")).toBe(true);
-    expect(isSafeUrl("data:image/png;base64,AAAA", "href")).toBe(false);
     expect(filterProps("a", { href: "data:image/svg+xml,<svg/>" }, log)).toEqual({});
+    expect(filterProps("video", { poster: "data:image/png;base64,AAAA" }, log)).toEqual({});
   });
 
-  it("checks the values of SVG animations, which can rewrite a link", () => {
+  it("lets an SVG resource reference name a fragment or file, but no script", () => {
     const log = recordingLogger();
-    expect(
-      filterProps("set", { attributeName: "href", to: "javascript:alert(1)", begin: "0s" }, log),
-    ).toEqual({ attributeName: "href", begin: "0s" });
-    expect(filterProps("animate", { values: "0;1", dur: "1s" }, log)).toEqual({
-      values: "0;1",
-      dur: "1s",
+    expect(filterProps("use", { href: "#icon", x: 1 }, log)).toEqual({ href: "#icon", x: 1 });
+    expect(filterProps("image", { xlinkHref: "pic.png" }, log)).toEqual({ xlinkHref: "pic.png" });
+    expect(filterProps("use", { href: "javascript:alert(1)" }, log)).toEqual({});
+  });
+
+  // SVG animations can rewrite any attribute of their parent, a link's href
+  // included, so each value they step through is checked.
+  it.each<[string, string, Record<string, unknown>, Record<string, unknown>]>([
+    ["set", "href", { to: "javascript:alert(1)" }, {}],
+    ["set", "href", { to: "/" }, {}],
+    ["animate", "href", { values: "https://example.com/;javascript:alert(1)" }, {}],
+    ["animate", "href", { values: "https://example.com/; /" }, {}],
+    ["animate", "xlink:href", { from: "#top" }, {}],
+    ["animate", " HREF ", { by: "page.html" }, {}],
+    ["animateMotion", "href", { values: "https://example.com/;?q" }, {}],
+    ["animate", "fill", { values: "red;javascript:alert(1)" }, {}],
+    ["animateTransform", "transform", { to: "vbscript:x" }, {}],
+    [
+      "animate",
+      "href",
+      { values: "https://a.example/;https://b.example/" },
+      { values: "https://a.example/;https://b.example/" },
+    ],
+    ["animate", "opacity", { values: "0;1", from: "0" }, { values: "0;1", from: "0" }],
+    ["g", "href", { values: "/" }, { values: "/" }],
+  ])("<%s> animating %j with %j keeps %j", (tag, attributeName, values, kept) => {
+    const log = recordingLogger();
+    expect(filterProps(tag, { attributeName, ...values }, log)).toEqual({
+      attributeName,
+      ...kept,
     });
   });
 });
 
 describe("isElementAllowed", () => {
-  it.each(["script", "SCRIPT", "iframe", "frame", "frameset", "object", "embed", "base", "meta"])(
-    "refuses %s with a warning",
-    (tag) => {
-      const log = recordingLogger();
-      expect(isElementAllowed(tag, log)).toBe(false);
-      expect(log.warn).toHaveBeenCalledWith(expect.stringContaining("not allowed"), tag);
-    },
-  );
+  it.each([
+    "script",
+    "SCRIPT",
+    "iframe",
+    "frame",
+    "frameset",
+    "object",
+    "embed",
+    "base",
+    "meta",
+    "style",
+    "STYLE",
+    "link",
+  ])("refuses %s with a warning", (tag) => {
+    const log = recordingLogger();
+    expect(isElementAllowed(tag, log)).toBe(false);
+    expect(log.warn).toHaveBeenCalledWith(expect.stringContaining("not allowed"), tag);
+  });
 
   it.each(["img src=x onerror=alert(1)", "<script>", "", "1div", 'div"'])(
     "refuses the malformed tag %j",

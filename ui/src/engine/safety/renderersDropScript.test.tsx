@@ -18,6 +18,8 @@ const hostile: SchemaComponent = {
     { element: "script", children: ["alert(1)"] },
     { element: "link", props: { href: "javascript:alert(1)" }, children: ["bad link"] },
     { element: "a", props: { href: "https://example.com/" }, children: ["good link"] },
+    { element: "a", props: { href: "/" }, children: ["home link"] },
+    { element: "style", children: ["body { display: none }"] },
     { element: "image", props: { src: "data:image/png;base64,iVBORw0KGgo=", alt: "pixel" } },
     {
       element: "form",
@@ -38,16 +40,17 @@ beforeEach(() => {
 });
 
 describe.each(renderers)("the %s", (_name, draw) => {
-  it("draws the schema without raw markup, inline handlers, embedded documents, scripts or script links", () => {
+  it("draws the schema without raw markup, inline handlers, embedded documents, scripts, style sheets or links inside the interface", () => {
     const { container } = render(<>{draw()}</>);
     expect(container.querySelector("#injected")).toBeNull();
-    expect(container.querySelector("iframe, script")).toBeNull();
+    expect(container.querySelector("iframe, script, style, link")).toBeNull();
     expect(container.innerHTML).not.toMatch(/onclick|srcdoc|javascript:/i);
 
     const links = [...container.querySelectorAll("a")];
     expect(links.map((a) => [a.textContent, a.getAttribute("href")])).toEqual([
       ["bad link", null],
       ["good link", "https://example.com/"],
+      ["home link", null],
     ]);
     expect(container.querySelector("img")!.getAttribute("src")).toBe(
       "data:image/png;base64,iVBORw0KGgo=",

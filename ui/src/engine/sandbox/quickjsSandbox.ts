@@ -34,6 +34,8 @@ export const SANDBOX_LIMITS = Object.freeze({
   compiledSources: 2000,
 });
 
+const STOPPED_ERROR = `Evaluation stopped after ${SANDBOX_LIMITS.deadlineMs} ms`;
+
 const WASM_PAGE_BYTES = 64 * 1024;
 // The heap starts at the size the QuickJS build expects.
 const INITIAL_HEAP_BYTES = 16 * 1024 * 1024;
@@ -97,11 +99,15 @@ function createSandbox(module: QuickJSWASMModule): Sandbox {
   runtime.setInterruptHandler(() => performance.now() > deadline);
   const context = runtime.newContext();
   deadline = Infinity;
-  const helpers = context.unwrapResult(context.evalCode(SANDBOX_PRELUDE, "sandbox-prelude.js"));
+  const install = context.unwrapResult(context.evalCode(SANDBOX_PRELUDE, "sandbox-prelude.js"));
+  const stopRun = context.newFunction("stopRun", () => {
+    deadline = -Infinity;
+  });
+  const helpers = context.unwrapResult(context.callFunction(install, context.undefined, stopRun));
   const [compile, release, evaluate, execute] = [0, 1, 2, 3].map((index) =>
     context.getProp(helpers, index),
   );
-  helpers.dispose();
+  for (const handle of [install, stopRun, helpers]) handle.dispose();
   return {
     runtime,
     context,
@@ -177,8 +183,11 @@ function run(
     return { ok: false, error: errorText(error) };
   }
   const outcome = decodeAnswer(answer);
-  if (!outcome.ok && outcome.error.includes("out of memory")) recycle(box);
-  return outcome;
+  if (outcome.ok) return outcome;
+  if (outcome.error.includes("out of memory")) recycle(box);
+  // The interruption is not always uncatchable (a native iterator's step
+  // reports it as an ordinary error); a run past its deadline says so alike.
+  return performance.now() > deadline ? { ok: false, error: STOPPED_ERROR } : outcome;
 }
 
 function errorText(error: unknown): string {
@@ -220,9 +229,7 @@ function callHelper(box: Sandbox, helper: QuickJSHandle, args: (string | number)
 // Errors the prelude cannot catch: the deadline's interruption, and running
 // out of memory while reporting an error.
 function describeFailure(context: QuickJSContext, error: QuickJSHandle): string {
-  if (performance.now() > deadline) {
-    return `Evaluation stopped after ${SANDBOX_LIMITS.deadlineMs} ms`;
-  }
+  if (performance.now() > deadline) return STOPPED_ERROR;
   try {
     const dumped: unknown = context.dump(error);
     if (typeof dumped === "object" && dumped !== null && "message" in dumped) {

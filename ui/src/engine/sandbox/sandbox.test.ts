@@ -42,6 +42,38 @@ describe("isolation from the page", () => {
     expect(outcome).toEqual({ ok: true, value: [true, "undefined", "undefined", "undefined"] });
   });
 
+  // Each statement reads what an earlier run may have left behind, then tries
+  // to leave a value; the second run must find nothing.
+  it.each([
+    ["a property of globalThis", "data.seen = globalThis.leak; globalThis.leak = 42;"],
+    [
+      "an undeclared name",
+      'data.seen = typeof leak === "undefined" ? undefined : leak; leak = 42;',
+    ],
+    ["a property of this", "data.seen = this.leak; this.leak = 42;"],
+    [
+      "a defined global property",
+      'data.seen = globalThis.leak; try { Object.defineProperty(globalThis, "leak", { value: 42 }); } catch {}',
+    ],
+    [
+      "the global reached through the Function constructor",
+      'const g = Function("return this")(); data.seen = g.leak; g.leak = 42;',
+    ],
+    [
+      "the global object in strict code",
+      '"use strict"; data.seen = globalThis.leak; try { globalThis.leak = 42; } catch {}',
+    ],
+    ["the compiled function", "data.seen = arguments.callee.leak; arguments.callee.leak = 42;"],
+    [
+      "the compiled function's prototype",
+      "data.seen = arguments.callee.prototype.leak; arguments.callee.prototype.leak = 42;",
+    ],
+    ["a built-in object", "data.seen = JSON.leak; JSON.leak = 42;"],
+  ])("a value left on %s does not reach the next run", (_where, statements) => {
+    executeInSandbox(statements, [["data", {}]]);
+    expect(executeInSandbox(statements, [["data", {}]])).toEqual({ ok: true, value: {} });
+  });
+
   it("built-ins changed by one run are unchanged for the next", () => {
     evaluate("(Object.prototype.polluted = 1, Array.prototype.map = null, JSON = null)");
     expect(evaluate('["polluted" in {}, typeof [].map, typeof JSON.parse]')).toEqual({
@@ -90,14 +122,13 @@ describe("limits", () => {
     });
   });
 
-  it("memory kept in globals by a bomb is given back", () => {
+  it("memory filled by a bomb is given back", () => {
     const bomb = executeInSandbox(
-      "globalThis.hoard = []; for (;;) hoard.push(new Uint8Array(1 << 20));",
+      "const hoard = []; for (;;) hoard.push('x'.repeat(1 << 20) + hoard.length);",
       [["data", {}]],
     );
     expect(bomb).toMatchObject({ ok: false, error: expect.stringContaining("out of memory") });
-    expect(evaluate("typeof hoard")).toEqual({ ok: true, value: "undefined" });
-    expect(evaluate("new Uint8Array(1 << 20).length")).toEqual({ ok: true, value: 1 << 20 });
+    expect(evaluate("'x'.repeat(1 << 22).length")).toEqual({ ok: true, value: 1 << 22 });
   });
 
   it("promise reactions queued by a run cannot stall later runs", () => {

@@ -1,6 +1,11 @@
-// Source run once inside a fresh QuickJS context. It locks the standard
-// built-ins (so one page's expressions cannot change what another page's
-// expressions see) and returns the four helpers the host calls:
+import { SANDBOX_BOUNDS_SOURCE } from "./sandboxBounds";
+
+// Source run once inside a fresh QuickJS context: a function called with
+// `stopRun`, a host function that makes the current run's deadline pass. It
+// bounds the built-in calls that could outlast the deadline (sandboxBounds.ts),
+// locks the standard built-ins and the global object (so one page's
+// expressions cannot change what another page's expressions see) and returns
+// the four helpers the host calls:
 // compile(slot, parameterNames, body), release(slot), evaluate(payload),
 // execute(payload). Every helper keeps its own references to the built-ins it
 // uses, taken before any page code has run.
@@ -9,7 +14,7 @@
 // flags holds "1" for each argument that is undefined (JSON cannot say so).
 // Results are text: "u" (undefined, a function or a symbol), "n<number>",
 // "j<JSON text>", or "e<error text>" for an error thrown by the code.
-export const SANDBOX_PRELUDE = String.raw`(() => {
+export const SANDBOX_PRELUDE = String.raw`((stopRun) => {
   "use strict";
   const makeFunction = Function;
   const parse = JSON.parse;
@@ -20,8 +25,9 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
   const ownKeys = Reflect.ownKeys;
   const descriptorOf = Object.getOwnPropertyDescriptor;
   const defineProperty = Object.defineProperty;
-  const toText = String;
+  const preventExtensions = Object.preventExtensions;
   const global = globalThis;
+${SANDBOX_BOUNDS_SOURCE}
 
   const hardened = new WeakSet([global]);
   const harden = (root) => {
@@ -58,6 +64,9 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
     harden(descriptor.value);
     if ("value" in descriptor) defineProperty(global, key, { writable: false, configurable: false });
   }
+  // Nothing a run adds to the global object may reach a later run or another
+  // page: assignments to new global names are ignored (or throw in strict code).
+  preventExtensions(global);
 
   const slots = [];
   const encode = (value) => {
@@ -86,7 +95,11 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
 
   const compile = (slot, parameterNames, body) => {
     try {
-      slots[slot] = makeFunction(parameterNames, body);
+      // The compiled function object (and its prototype) outlives the run, so
+      // it is locked like the built-ins: page code reaches it as arguments.callee.
+      const code = makeFunction(parameterNames, body);
+      harden(code);
+      slots[slot] = code;
       return "u";
     } catch (error) {
       return describe(error);
@@ -114,4 +127,4 @@ export const SANDBOX_PRELUDE = String.raw`(() => {
     }
   };
   return [compile, release, evaluate, execute];
-})()`;
+})`;

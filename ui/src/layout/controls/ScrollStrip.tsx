@@ -1,7 +1,14 @@
-// A horizontal row of cards that scrolls sideways without a scroll bar. Fades
-// and round arrow buttons appear at an edge only while the row can scroll
-// that way; the arrows show while the pointer is over the strip.
-import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+// A horizontal row of cards that scrolls sideways without a scroll bar. An
+// 80 px fade and a round arrow button appear at an edge only while the row
+// can scroll that way; the arrows show while the pointer is over the strip.
+import {
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ReactNode,
+} from "react";
 import { ChevronLeft, ChevronRight } from "lucide-react";
 import { clsx } from "clsx";
 
@@ -25,6 +32,19 @@ export function scrollableEdges(
 }
 
 const SCROLL_SHARE = 0.8;
+const FADE = "80px";
+
+/**
+ * The edge fades as a mask on the row itself, so the cards fade into
+ * whatever lies behind the strip, in either theme and on any panel colour.
+ */
+function fadeMask(edges: Edges): CSSProperties | undefined {
+  if (!edges.left && !edges.right) return undefined;
+  const left = edges.left ? `transparent 0, #000 ${FADE}` : "#000 0";
+  const right = edges.right ? `#000 calc(100% - ${FADE}), transparent 100%` : "#000 100%";
+  const mask = `linear-gradient(to right, ${left}, ${right})`;
+  return { maskImage: mask, WebkitMaskImage: mask };
+}
 
 export function ScrollStrip({ children, className }: ScrollStripProps) {
   const rowRef = useRef<HTMLDivElement>(null);
@@ -64,16 +84,11 @@ export function ScrollStrip({ children, className }: ScrollStripProps) {
       <div
         ref={rowRef}
         onScroll={measure}
+        style={fadeMask(edges)}
         className="flex gap-3 overflow-x-auto py-2 [scrollbar-width:none] [&::-webkit-scrollbar]:hidden"
       >
         {children}
       </div>
-      {edges.left && (
-        <div className="pointer-events-none absolute inset-y-0 left-0 w-20 bg-gradient-to-r from-background to-transparent" />
-      )}
-      {edges.right && (
-        <div className="pointer-events-none absolute inset-y-0 right-0 w-20 bg-gradient-to-l from-background to-transparent" />
-      )}
       {edges.left && (
         <StripArrow side="left" shown={hovered} label="Scroll left" onClick={() => scrollBy(-1)} />
       )}

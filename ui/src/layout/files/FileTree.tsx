@@ -5,12 +5,12 @@ import {
   closestCenter,
   DndContext,
   DragOverlay,
-  PointerSensor,
+  MouseSensor,
   useSensor,
   useSensors,
 } from "@dnd-kit/core";
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useCallback, useMemo, useRef, useState, type MouseEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { useTexts } from "../../i18n/i18nContext";
 import { useActivePageId, useTabStore } from "../../stores/tabStore";
 import { useVaultStore } from "../../stores/vaultStore";
@@ -24,6 +24,7 @@ import { NewItemInput } from "./NewItemInput";
 import { ROW_HEIGHT, rowIndent } from "./rowLayout";
 import { showTreeNotice } from "./treeNotice";
 import { buildFileTree, visibleRows, type TreeNode, type TreeNodeType } from "./treeModel";
+import { markNextFrame, timed, TREE_BUILD_MEASURE, TREE_DRAWN_MARK } from "./treeTiming";
 import { useTreeDrag } from "./useTreeDrag";
 
 type OpenMenu =
@@ -51,11 +52,14 @@ export function FileTree({
     [locale],
   );
   const tree = useMemo(
-    () => buildFileTree(folders, pages, compareText),
+    () => timed(TREE_BUILD_MEASURE, () => buildFileTree(folders, pages, compareText)),
     [folders, pages, compareText],
   );
   const expanded = useMemo(() => new Set(expandedIds), [expandedIds]);
   const rows = useMemo(() => visibleRows(tree, expanded, newItem), [tree, expanded, newItem]);
+
+  const hasRows = rows.length > 0;
+  useEffect(() => (hasRows ? markNextFrame(TREE_DRAWN_MARK) : undefined), [hasRows]);
 
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const [renamingId, setRenamingId] = useState<string | null>(null);
@@ -136,8 +140,12 @@ export function FileTree({
     estimateSize: () => ROW_HEIGHT,
     getItemKey: (index) => rows[index].key,
     overscan: 12,
+    // Rows can be drawn in the first frame, before the panel has been measured.
+    initialRect: { width: 240, height: 1000 },
   });
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
+  // Mouse events rather than pointer events: in the web view a real press
+  // came through as mousedown without a pointerdown after driver input.
+  const sensors = useSensors(useSensor(MouseSensor, { activationConstraint: { distance: 8 } }));
   const items = virtualizer.getVirtualItems();
   const dragged = drag.activeId ? tree.nodes.get(drag.activeId) : undefined;
   const intent = drag.intent;
@@ -183,6 +191,7 @@ export function FileTree({
       ref={scrollRef}
       role="tree"
       aria-label={t.nav.files}
+      data-drop-intent={intent ? `${intent.type}:${intent.targetId}` : undefined}
       className="relative min-h-0 flex-1 overflow-y-auto px-1 py-1"
       onContextMenu={(event) => {
         event.preventDefault();
@@ -199,6 +208,7 @@ export function FileTree({
           collisionDetection={closestCenter}
           onDragStart={drag.onDragStart}
           onDragMove={drag.onDragMove}
+          onDragOver={drag.onDragMove}
           onDragEnd={drag.onDragEnd}
           onDragCancel={drag.onDragCancel}
         >

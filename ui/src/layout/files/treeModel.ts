@@ -31,6 +31,9 @@ export interface FileTreeModel {
 
 export type TextCompare = (a: string, b: string) => number;
 
+// Pages never have children; one shared empty list saves an allocation per page.
+const NO_CHILDREN: TreeNode[] = Object.freeze([]) as unknown as TreeNode[];
+
 function sortKey(value: unknown): number {
   // An absent (or hand-broken) index sorts after every number.
   return typeof value === "number" && Number.isFinite(value) ? value : Infinity;
@@ -122,7 +125,7 @@ export function buildFileTree(
       iconType: page.iconType,
       parentId: parent?.type === "folder" ? parent.id : undefined,
       sortIndex: page.sortIndex,
-      children: [],
+      children: NO_CHILDREN,
       data: page,
     };
     nodes.set(page.id, node);

@@ -1,7 +1,7 @@
 // Drag and drop in the tree: the drop intent under the pointer, the 800 ms
 // auto-expand of a collapsed folder held under the pointer, and the move on
 // release.
-import type { DragEndEvent, DragMoveEvent, DragStartEvent } from "@dnd-kit/core";
+import type { DragEndEvent, DragMoveEvent, DragOverEvent, DragStartEvent } from "@dnd-kit/core";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useVaultStore } from "../../stores/vaultStore";
 import { computeDropIntent, dropChanges, type DropIntent } from "./dropIntent";
@@ -9,7 +9,7 @@ import type { FileTreeModel, TreeNode } from "./treeModel";
 
 export const AUTO_EXPAND_DELAY_MS = 800;
 
-function pointerY(event: DragMoveEvent): number | null {
+function pointerY(event: DragMoveEvent | DragOverEvent): number | null {
   const start = event.activatorEvent;
   if (!("clientY" in start) || typeof start.clientY !== "number") return null;
   return start.clientY + event.delta.y;
@@ -45,8 +45,10 @@ export function useTreeDrag(
     setIntent(null);
   }, []);
 
+  // Also run when the row under the pointer changes: a move event can carry
+  // the row from before that move.
   const onDragMove = useCallback(
-    (event: DragMoveEvent) => {
+    (event: DragMoveEvent | DragOverEvent) => {
       const { tree: current, expanded: open } = latest.current;
       const y = pointerY(event);
       const over = event.over;

@@ -157,8 +157,8 @@ export async function closeVault(id: string): Promise<boolean> {
     const store = useVaultStore.getState();
     const wasCurrent = store.currentVault?.id === id;
     store.removeVault(id);
+    // removeVault has already cleared the current vault.
     if (wasCurrent) {
-      useVaultStore.setState({ currentVault: null });
       store.setPages([]);
       store.setCurrentPage(null);
       clearActiveTabContent();

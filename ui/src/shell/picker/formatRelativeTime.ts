@@ -1,6 +1,5 @@
-// The "opened 2 hours ago" label under each vault name (and, with the same
-// wording, the deletion time in the trash). Computed when the list is drawn;
-// nothing refreshes it on a timer.
+// The "opened 2 hours ago" label under each vault name. Computed when the
+// list is drawn; nothing refreshes it on a timer.
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import type { Dictionary } from "../../i18n/translations";
 

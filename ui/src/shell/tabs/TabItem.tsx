@@ -1,7 +1,7 @@
 // One tab of the tab bar: icon, title and a close button that shows while
 // the tab is hovered or active. The active tab carries a bar along its foot.
 import type { MouseEvent } from "react";
-import { X } from "lucide-react";
+import { File, X } from "lucide-react";
 import { clsx } from "clsx";
 import type { Tab } from "../../stores/tabStore";
 import { PageIcon } from "../../layout/files/PageIcon";
@@ -43,7 +43,11 @@ export function TabItem({
         {tab.icon ? (
           <PageIcon icon={tab.icon} iconType={tab.iconType} size={15} />
         ) : (
-          <PageIcon size={15} className={active ? "text-foreground" : undefined} />
+          <File
+            size={15}
+            aria-hidden="true"
+            className={active ? "text-foreground" : "text-muted-foreground"}
+          />
         )}
       </span>
       <span className="min-w-0 flex-1 truncate text-[13px] font-medium">{tab.title}</span>

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# From the interface mounted to the file tree drawn, in the real window
+# opened with `vantelo PATH`, on generated vaults of 10,000 and 100,000 pages.
+# Usage: bench/workspace/run.sh [build-dir] [page counts...]
+# Prints one "[workspace-scale]" record per vault with its breakdown.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000)
+for pages in "${sizes[@]}"; do
+  VANTELO_BIN="$PWD/$build/host/vantelo" VANTELO_SCALE_PAGES="$pages" scripts/xvfb-run.sh \
+    bash -c "cd e2e && npx vitest run tests/workspaceScale.test.ts" 2>&1 |
+    sed -n '/\[workspace-scale\]/,/^}/p'
+done

@@ -1,0 +1,296 @@
+import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  createCalloutBlock,
+  createDefaultPageContent,
+  createDividerBlock,
+  createEmptyBlock,
+  createListBlock,
+  createNoteLinkBlock,
+  createTableBlock,
+  createTextBlock,
+  createWebLinkBlock,
+} from "../components-library/blocks";
+import { pageDataEngine } from "../engine/data";
+import type { SchemaComponent } from "../engine/model";
+import { initSandbox } from "../engine/sandbox";
+import { createPageSaver } from "./page/pageSave";
+import {
+  drawPage,
+  englishTexts,
+  installFakeVault,
+  openVault,
+  page,
+  pageEntry,
+  VAULT,
+  type FakeVault,
+} from "./testing/pageHarness";
+
+let vault: FakeVault;
+let pageCounter = 0;
+
+beforeAll(async () => {
+  await initSandbox();
+});
+
+beforeEach(() => {
+  vi.spyOn(console, "log").mockImplementation(() => {});
+  vi.spyOn(console, "warn").mockImplementation(() => {});
+  vault = installFakeVault();
+  englishTexts();
+  openVault(VAULT, [pageEntry("other", "Other page")]);
+});
+
+afterEach(() => vi.restoreAllMocks());
+
+/** Stores the page file and draws its view; resolves once the blocks are shown. */
+async function showPage(...blocks: SchemaComponent[]) {
+  const pageId = `page-${++pageCounter}`;
+  vault.files.set(`${VAULT}/${pageId}`, page(...blocks));
+  const view = drawPage(pageId);
+  await waitFor(() => expect(view.container.querySelector("[data-editor-blank]")).not.toBeNull());
+  const blockAt = (n: number) =>
+    view.container.querySelector<HTMLElement>(`[data-block-index="${n}"]`)!;
+  const cached = () => pageDataEngine.readPage(pageId, VAULT)!;
+  const lastSave = () => vault.saves.filter((save) => save.pageId === pageId).at(-1)?.content;
+  const insertionLine = () => view.container.querySelector<HTMLInputElement>("input:not([type])");
+  return { ...view, pageId, blockAt, cached, lastSave, insertionLine };
+}
+
+const field = (block: HTMLElement, n = 0) =>
+  block.querySelectorAll<HTMLElement>(
+    '[contenteditable="true"], input[type="text"], input[type="url"]',
+  )[n];
+
+function typeInto(element: HTMLElement, text: string) {
+  element.textContent = text;
+  fireEvent.input(element);
+}
+
+describe("loading and drawing", () => {
+  it("draws each block with its position and a blank area at the end", async () => {
+    const view = await showPage(
+      createTextBlock("one"),
+      createDividerBlock(),
+      createTextBlock("two"),
+    );
+    expect(view.container.querySelectorAll("[data-block-index]")).toHaveLength(3);
+    expect(view.blockAt(2).textContent).toContain("two");
+    const root = view.container.querySelector<HTMLElement>("[data-page-id]")!;
+    expect(root.dataset).toMatchObject({ pageId: view.pageId, vaultPath: VAULT });
+  });
+
+  it("shows the empty-page text for a missing file and writes nothing", async () => {
+    drawPage("missing");
+    expect(await screen.findByText("Empty page")).toBeTruthy();
+    expect(vault.saves).toEqual([]);
+  });
+
+  it("shows the no-vault text without a vault", async () => {
+    openVault(null);
+    drawPage("any");
+    expect(await screen.findByText("No vault open")).toBeTruthy();
+  });
+
+  it("waits for the page's save in flight before reading its file", async () => {
+    const pageId = `page-${++pageCounter}`;
+    vault.files.set(`${VAULT}/${pageId}`, page(createTextBlock("old")));
+    const release = vault.holdSaves();
+    const newer = page(createTextBlock("newer"));
+    pageDataEngine.writePage(pageId, VAULT, newer, createPageSaver(VAULT, pageId));
+    void pageDataEngine.flushPendingWrites(pageId);
+    const view = drawPage(pageId);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(vault.calls.some((call) => call.cmd === "page.loadPage")).toBe(false);
+    release();
+    await waitFor(() => expect(view.container.textContent).toContain("newer"));
+  });
+});
+
+describe("keys in blocks", () => {
+  it("Enter in a filled field opens the insertion line below; in an empty one it does nothing", async () => {
+    const view = await showPage(createTextBlock("filled"), createTextBlock(""));
+    const empty = fireEvent.keyDown(field(view.blockAt(1)), { key: "Enter" });
+    expect(empty).toBe(false);
+    expect(view.insertionLine()).toBeNull();
+    fireEvent.keyDown(field(view.blockAt(0)), { key: "Enter" });
+    const line = view.insertionLine()!;
+    expect(line).not.toBeNull();
+    expect(line.closest("[data-block-index]")).toBeNull();
+    expect(view.blockAt(0).parentElement!.contains(line)).toBe(true);
+  });
+
+  it("Backspace in an empty text block deletes it, saves, and focuses the block above", async () => {
+    const view = await showPage(createTextBlock("above"), createTextBlock(""));
+    fireEvent.keyDown(field(view.blockAt(1)), { key: "Backspace" });
+    expect(view.cached().children).toHaveLength(1);
+    expect(view.lastSave()!.children).toHaveLength(1);
+    await waitFor(() => expect(document.activeElement).toBe(field(view.blockAt(0))));
+  });
+
+  it("Backspace in one empty cell keeps a filled table and moves to the previous cell", async () => {
+    const table = createTableBlock();
+    (table.data!.rows as { cells: { content: string }[] }[])[0].cells[0].content = "kept";
+    const view = await showPage(createTextBlock("x"), table);
+    const secondCell = field(view.blockAt(1), 1);
+    const handled = fireEvent.keyDown(secondCell, { key: "Backspace" });
+    expect(handled).toBe(false);
+    expect(view.cached().children).toHaveLength(2);
+    expect(document.activeElement).toBe(field(view.blockAt(1), 0));
+  });
+
+  it("Backspace in an empty list deletes the list when every item is empty", async () => {
+    const view = await showPage(createTextBlock("x"), createListBlock("todo"));
+    fireEvent.keyDown(field(view.blockAt(1)), { key: "Backspace" });
+    expect(view.cached().children).toHaveLength(1);
+  });
+
+  it("arrow down jumps over a table to the next text block; arrow up back", async () => {
+    const view = await showPage(createTextBlock("a"), createTableBlock(), createTextBlock("b"));
+    fireEvent.keyDown(field(view.blockAt(0)), { key: "ArrowDown" });
+    await waitFor(() => expect(document.activeElement).toBe(field(view.blockAt(2))));
+    fireEvent.keyDown(field(view.blockAt(2)), { key: "ArrowUp" });
+    await waitFor(() => expect(document.activeElement).toBe(field(view.blockAt(0))));
+  });
+});
+
+describe("clicks", () => {
+  it("a click on the blank area opens the insertion line after the last block, twice alike", async () => {
+    const view = await showPage(createTextBlock("a"), createTextBlock("b"));
+    const blank = view.container.querySelector("[data-editor-blank]")!;
+    fireEvent.click(blank);
+    expect(view.blockAt(1).parentElement!.contains(view.insertionLine())).toBe(true);
+    fireEvent.click(blank);
+    expect(view.blockAt(1).parentElement!.contains(view.insertionLine())).toBe(true);
+  });
+
+  it("a click on an empty block replaces it by the insertion line", async () => {
+    const view = await showPage(createTextBlock("a"), createEmptyBlock(), createTextBlock("b"));
+    fireEvent.click(view.container.querySelector('[data-block-type="empty"]')!);
+    expect(view.cached().children).toHaveLength(2);
+    expect(view.blockAt(0).parentElement!.contains(view.insertionLine())).toBe(true);
+    expect(document.activeElement).toBe(view.insertionLine());
+  });
+
+  it("a note link opens the linked page's tab", async () => {
+    const link = createNoteLinkBlock("other", "");
+    link.data!.isEditing = false;
+    const view = await showPage(link);
+    fireEvent.click(view.container.querySelector('[data-link-type="note"]')!);
+    expect(view.openTab).toHaveBeenCalledWith("other", "Other page", undefined, undefined);
+  });
+
+  it.each([
+    ["example.com", "https://example.com/"],
+    ["mailto:a@example.com", "mailto:a@example.com"],
+    ["javascript:alert(1)", null],
+    ["file:///etc/passwd", null],
+  ])("a web link to %j opens %j and never navigates the window", async (url, opened) => {
+    const link = createWebLinkBlock(url, "Site");
+    link.data!.isEditing = false;
+    const view = await showPage(link);
+    const anchor = view.container.querySelector("a")!;
+    const notCancelled = fireEvent.click(anchor);
+    // The markup filter may already have dropped a script address from the anchor.
+    expect(notCancelled && anchor.hasAttribute("href")).toBe(false);
+    await Promise.resolve();
+    const openCalls = vault.calls.filter((call) => call.cmd === "opener.openUrl");
+    expect(openCalls).toEqual(opened ? [{ cmd: "opener.openUrl", args: { url: opened } }] : []);
+  });
+});
+
+describe("frame operations", () => {
+  const press = (view: Awaited<ReturnType<typeof showPage>>, n: number, label: string) =>
+    fireEvent.click(view.blockAt(n).querySelector(`button[aria-label="${label}"]`)!);
+
+  it("copy inserts a copy below with a new root id and the same inner ids, keeping typed text", async () => {
+    const list = createListBlock("bullet");
+    const view = await showPage(createTextBlock(""), list);
+    typeInto(field(view.blockAt(0)), "typed");
+    press(view, 1, "Copy");
+    const [text, original, copy] = view.cached().children as SchemaComponent[];
+    expect(copy.id).not.toBe(original.id);
+    expect(copy.data).toEqual(original.data);
+    expect((text.data as { content: string }).content).toBe("typed");
+    expect(view.lastSave()).toBe(view.cached());
+  });
+
+  it("edit re-opens a callout's form; only blocks with a form have the edit button", async () => {
+    const callout = createCalloutBlock("note");
+    callout.data!.isEditing = false;
+    const view = await showPage(createTextBlock("t"), callout);
+    expect(view.blockAt(0).querySelector('button[aria-label="Edit"]')).toBeNull();
+    press(view, 1, "Edit");
+    expect((view.cached().children![1] as SchemaComponent).data!.isEditing).toBe(true);
+  });
+
+  it("delete removes the block and saves at once; the frame's clicks open no insertion line", async () => {
+    const view = await showPage(createTextBlock("a"), createDividerBlock());
+    press(view, 1, "Delete");
+    expect(view.cached().children).toHaveLength(1);
+    expect(view.lastSave()!.children).toHaveLength(1);
+    expect(view.insertionLine()).toBeNull();
+  });
+
+  it("add opens the insertion line below the block", async () => {
+    const view = await showPage(createTextBlock("a"), createTextBlock("b"));
+    press(view, 0, "Add block");
+    expect(view.blockAt(0).parentElement!.contains(view.insertionLine())).toBe(true);
+  });
+});
+
+describe("blocks", () => {
+  it("a to-do tick stores checked and strikes the item through", async () => {
+    const view = await showPage(
+      createListBlock("todo", [{ id: "i", content: "task", checked: false }]),
+    );
+    fireEvent.click(view.container.querySelector('input[type="checkbox"]')!);
+    const items = (view.cached().children![0] as SchemaComponent).data!.items as {
+      checked: boolean;
+    }[];
+    expect(items[0].checked).toBe(true);
+    await waitFor(() =>
+      expect(view.container.querySelector(".line-through")?.textContent).toBe("task"),
+    );
+  });
+
+  it("typing in a table cell stores the text in that cell", async () => {
+    const view = await showPage(createTableBlock());
+    typeInto(field(view.blockAt(0), 4), "cell");
+    const rows = (view.cached().children![0] as SchemaComponent).data!.rows as {
+      cells: { content: string }[];
+    }[];
+    expect(rows.map((row) => row.cells.map((cell) => cell.content))).toEqual([
+      ["", "", ""],
+      ["", "cell", ""],
+      ["", "", ""],
+    ]);
+  });
+
+  it("the title field of a new page keeps what is typed", async () => {
+    const pageId = `page-${++pageCounter}`;
+    vault.files.set(`${VAULT}/${pageId}`, createDefaultPageContent());
+    const view = drawPage(pageId);
+    const title = await waitFor(() => {
+      const input = view.container.querySelector<HTMLInputElement>('input[placeholder="无标题"]');
+      expect(input).not.toBeNull();
+      return input!;
+    });
+    fireEvent.input(title, { target: { value: "My title" } });
+    // A click redraws the page from its stored tree: the field must keep the text.
+    fireEvent.click(title);
+    await act(async () => {});
+    expect(title.value).toBe("My title");
+    const stored = pageDataEngine.readPage(pageId, VAULT)!.children![0] as SchemaComponent;
+    expect(stored.data!.content).toBe("My title");
+  });
+
+  it("a typed change still lands in its own vault after a vault switch", async () => {
+    const view = await showPage(createTextBlock(""));
+    typeInto(field(view.blockAt(0)), "kept");
+    act(() => openVault("/vaults/other"));
+    await waitFor(() => expect(vault.saves.some((save) => save.pageId === view.pageId)).toBe(true));
+    const saves = vault.saves.filter((save) => save.pageId === view.pageId);
+    expect(saves.map((save) => save.vaultPath)).toEqual([VAULT]);
+  });
+});

@@ -1,0 +1,243 @@
+// The content of a page tab: loads the page's tree, draws every block in its
+// frame, and owns the page's structural edits (insert, move, copy, delete,
+// re-open a form), the insertion line's position and the keyboard focus.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { pageDataEngine } from "../engine/data";
+import type { SchemaComponent } from "../engine/model";
+import { PageSkeleton } from "../engine/render";
+import { useTexts } from "../i18n/i18nContext";
+import { useTabStore } from "../stores/tabStore";
+import { useVaultStore } from "../stores/vaultStore";
+import {
+  FOCUS_BLOCK_EVENT,
+  PAGE_UPDATED_EVENT,
+  type FocusBlockDetail,
+  type PageUpdatedDetail,
+} from "./editorEvents";
+import type { BlockActions } from "./frame/BlockFrame";
+import { InlineSlashInput } from "./insertion/InlineSlashInput";
+import { blockSlots } from "./page/blockIds";
+import { EDITABLE_FIELD, focusAtEnd } from "./page/blockFields";
+import { PageBlock } from "./page/PageBlock";
+import { pageLinks } from "./page/pageLinks";
+import { createPageSaver } from "./page/pageSave";
+import { handlePageClick } from "./page/pageClicks";
+import { handlePageKey } from "./page/pageKeys";
+import { SortableBlocks } from "./page/SortableBlocks";
+import {
+  blockAt,
+  copyOfBlock,
+  insertBlock,
+  moveBlock,
+  removeBlock,
+  reopenedBlock,
+  replaceBlock,
+} from "./page/structuralEdits";
+import { usePageLoader } from "./page/usePageLoader";
+
+export interface PageViewProps {
+  /** The tab showing the page (not read). */
+  tabId?: string;
+  pageId: string;
+}
+
+interface FocusRequest {
+  blockIndex: number;
+  blockId?: string;
+}
+
+const selectVaultPath = (state: { currentVault: { path: string } | null }) =>
+  state.currentVault?.path ?? null;
+
+export function PageView({ pageId }: PageViewProps) {
+  const { t } = useTexts();
+  const vaultPath = useVaultStore(selectVaultPath);
+  const pageEntries = useVaultStore((state) => state.pages);
+  const { tree, loading, setTree } = usePageLoader(pageId, vaultPath);
+  const [insertPosition, setInsertPosition] = useState<number | null>(null);
+  const [selectedBlock, setSelectedBlock] = useState<number | null>(null);
+  const [focusRequest, setFocusRequest] = useState<FocusRequest | null>(null);
+  const containerRef = useRef<HTMLDivElement>(null);
+  const treeRef = useRef(tree);
+  useEffect(() => {
+    treeRef.current = tree;
+  }, [tree]);
+
+  const save = useMemo(
+    () => (vaultPath ? createPageSaver(vaultPath, pageId) : null),
+    [vaultPath, pageId],
+  );
+  // Built once per change of the vault's pages, not per block or per draw.
+  const pages = useMemo(() => pageLinks(pageEntries, pageId), [pageEntries, pageId]);
+
+  /** The page's current tree: the data engine's, else the one shown. */
+  const currentTree = useCallback(
+    (): SchemaComponent | null =>
+      (vaultPath ? pageDataEngine.readPage(pageId, vaultPath) : null) ?? treeRef.current,
+    [pageId, vaultPath],
+  );
+
+  const refresh = useCallback(() => setTree(currentTree()), [currentTree, setTree]);
+
+  const applyStructuralChange = useCallback(
+    (change: (root: SchemaComponent) => SchemaComponent | null) => {
+      const base = currentTree();
+      if (!base || !vaultPath || !save) return;
+      const next = change(base);
+      if (!next) return;
+      pageDataEngine.setPage(pageId, vaultPath, next);
+      void save(next);
+      setTree(next);
+    },
+    [currentTree, pageId, vaultPath, save, setTree],
+  );
+
+  // Stable for the whole life of the view, so the memoised blocks keep it.
+  const structuralRef = useRef(applyStructuralChange);
+  useEffect(() => {
+    structuralRef.current = applyStructuralChange;
+  }, [applyStructuralChange]);
+  const actions = useMemo<BlockActions>(
+    () => ({
+      onAdd: (index) => setInsertPosition(index + 1),
+      onCopy: (index) =>
+        structuralRef.current((root) => {
+          const copy = copyOfBlock(root, index);
+          return copy && insertBlock(root, index + 1, copy);
+        }),
+      onEdit: (index) =>
+        structuralRef.current((root) => {
+          const block = blockAt(root, index);
+          return block && replaceBlock(root, index, reopenedBlock(block));
+        }),
+      onDelete: (index) =>
+        structuralRef.current((root) => (blockAt(root, index) ? removeBlock(root, index) : null)),
+    }),
+    [],
+  );
+
+  const onMove = useCallback(
+    (from: number, to: number) => applyStructuralChange((root) => moveBlock(root, from, to)),
+    [applyStructuralChange],
+  );
+
+  useEffect(() => {
+    const onPageUpdated = (event: Event) => {
+      if ((event as CustomEvent<PageUpdatedDetail>).detail?.pageId === pageId) refresh();
+    };
+    const onFocusBlock = (event: Event) => {
+      const detail = (event as CustomEvent<FocusBlockDetail>).detail;
+      if (detail && Number.isInteger(detail.blockIndex)) setFocusRequest({ ...detail });
+    };
+    window.addEventListener(PAGE_UPDATED_EVENT, onPageUpdated);
+    window.addEventListener(FOCUS_BLOCK_EVENT, onFocusBlock);
+    return () => {
+      window.removeEventListener(PAGE_UPDATED_EVENT, onPageUpdated);
+      window.removeEventListener(FOCUS_BLOCK_EVENT, onFocusBlock);
+    };
+  }, [pageId, refresh]);
+
+  // A focus request is served once the block it names is drawn: after an
+  // insertion the new block, not the one that stood at its position before.
+  useEffect(() => {
+    if (!focusRequest || !tree) return;
+    const { blockIndex, blockId } = focusRequest;
+    if (blockId !== undefined && blockAt(tree, blockIndex)?.id !== blockId) return;
+    const frame = requestAnimationFrame(() => {
+      setFocusRequest(null);
+      const container = containerRef.current;
+      const cached = currentTree();
+      if (!container || !vaultPath || !cached?.children?.length) return;
+      const block = container.querySelector<HTMLElement>(`[data-block-index="${blockIndex}"]`);
+      if (!block) return;
+      if (block.querySelector('[data-block-type="empty"]')) {
+        applyStructuralChange((root) => removeBlock(root, blockIndex));
+        setInsertPosition(blockIndex);
+        return;
+      }
+      const field = block.querySelector<HTMLElement>(EDITABLE_FIELD);
+      if (field) focusAtEnd(field);
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [focusRequest, tree, vaultPath, currentTree, applyStructuralChange]);
+
+  const closeInsertion = useCallback(() => {
+    setInsertPosition(null);
+    setSelectedBlock(null);
+  }, []);
+
+  if (!vaultPath) {
+    return <div className="p-4 text-destructive">{t.editor.noVaultOpen}</div>;
+  }
+  if (loading) return <PageSkeleton />;
+  if (!tree || !save) {
+    return <div className="p-4 text-muted-foreground">{t.editor.emptyPage}</div>;
+  }
+
+  const insertionLine = (position: number) => (
+    <InlineSlashInput
+      key={`insert-${position}`}
+      pageId={pageId}
+      vaultPath={vaultPath}
+      position={position}
+      selectedBlock={selectedBlock}
+      onClose={() => setInsertPosition(null)}
+      onInserted={refresh}
+      onOpenNext={setInsertPosition}
+      onSelectBlock={setSelectedBlock}
+    />
+  );
+
+  const children = Array.isArray(tree.children) ? tree.children : [];
+  const slots = blockSlots(children);
+  const pageContext = {
+    pageId,
+    vaultPath,
+    insertOpen: insertPosition !== null,
+    currentTree,
+    save,
+    applyStructuralChange,
+    setInsertPosition,
+    refresh,
+  };
+
+  return (
+    <div
+      ref={containerRef}
+      data-page-id={pageId}
+      data-vault-path={vaultPath}
+      className="min-h-full"
+      onKeyDown={(event) => handlePageKey(event, pageContext)}
+      onClick={(event) =>
+        handlePageClick(event, {
+          ...pageContext,
+          container: containerRef.current,
+          pages: pageEntries,
+          openTab: useTabStore.getState().openTab,
+          closeInsertion,
+        })
+      }
+    >
+      {insertPosition === 0 && insertionLine(0)}
+      <SortableBlocks slots={slots} onMove={onMove}>
+        {slots.map(({ position, blockId }) => (
+          <PageBlock
+            key={blockId}
+            block={children[position] as SchemaComponent}
+            index={position}
+            blockId={blockId}
+            selected={selectedBlock === position}
+            pages={pages}
+            pageId={pageId}
+            vaultPath={vaultPath}
+            onUpdate={refresh}
+            onSave={save}
+            actions={actions}
+            insertionLine={insertPosition === position + 1 ? insertionLine(position + 1) : null}
+          />
+        ))}
+      </SortableBlocks>
+      <div data-editor-blank="" className="h-64 w-full" />
+    </div>
+  );
+}

@@ -1,0 +1,123 @@
+// The chrome around every block of a page: a drag handle and an add button
+// on the left, copy / edit / delete on the right, all shown while the pointer
+// is over the block. Clicks on these buttons stay inside the frame.
+import { useSortable } from "@dnd-kit/sortable";
+import { CSS } from "@dnd-kit/utilities";
+import { clsx } from "clsx";
+import { Copy, GripVertical, Pencil, Plus, Trash2, type LucideIcon } from "lucide-react";
+import type { MouseEvent, ReactNode } from "react";
+import type { SchemaComponent } from "../../engine/model";
+import { useTexts } from "../../i18n/i18nContext";
+
+export interface BlockActions {
+  onAdd(index: number): void;
+  onCopy(index: number): void;
+  onEdit(index: number): void;
+  onDelete(index: number): void;
+}
+
+export interface BlockFrameProps {
+  children: ReactNode;
+  blockId: string;
+  index: number;
+  /** Only its `data` is read: blocks with an editing form get the edit button. */
+  schema: SchemaComponent;
+  actions: BlockActions;
+  selected?: boolean;
+}
+
+const BUTTON = "rounded p-1";
+const ACCENT_HOVER = "hover:bg-accent";
+
+function FrameButton({
+  icon: Icon,
+  label,
+  onPress,
+  className,
+}: {
+  icon: LucideIcon;
+  label: string;
+  onPress: () => void;
+  className?: string;
+}) {
+  const press = (event: MouseEvent) => {
+    event.stopPropagation();
+    onPress();
+  };
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      onClick={press}
+      className={clsx(BUTTON, className ?? ACCENT_HOVER)}
+    >
+      <Icon size={16} aria-hidden="true" />
+    </button>
+  );
+}
+
+export function BlockFrame({
+  children,
+  blockId,
+  index,
+  schema,
+  actions,
+  selected = false,
+}: BlockFrameProps) {
+  const { t } = useTexts();
+  const { attributes, listeners, setNodeRef, transform, transition, isDragging, isOver } =
+    useSortable({ id: blockId });
+  const hasEditingForm = schema.data !== undefined && Object.hasOwn(schema.data, "isEditing");
+  return (
+    <div
+      ref={setNodeRef}
+      style={{ transform: CSS.Translate.toString(transform), transition }}
+      className={clsx(
+        "group/frame relative flex gap-2 py-1",
+        isDragging && "z-10 rounded-md bg-background opacity-50 shadow-lg",
+        isOver && !isDragging && "border-b border-dashed border-muted-foreground/50",
+        selected && "rounded-md bg-primary/5 ring-2 ring-primary",
+      )}
+    >
+      <div
+        className={clsx(
+          "mt-1 flex shrink-0 gap-1 self-start transition-opacity",
+          isDragging ? "opacity-100" : "opacity-0 group-hover/frame:opacity-100",
+        )}
+      >
+        <button
+          type="button"
+          aria-label={t.blockActions.drag}
+          className={clsx(
+            BUTTON,
+            ACCENT_HOVER,
+            "cursor-grab touch-none text-muted-foreground active:cursor-grabbing",
+          )}
+          onClick={(event) => event.stopPropagation()}
+          {...attributes}
+          {...listeners}
+        >
+          <GripVertical size={16} aria-hidden="true" />
+        </button>
+        <FrameButton
+          icon={Plus}
+          label={t.blockActions.addBlock}
+          onPress={() => actions.onAdd(index)}
+        />
+      </div>
+      <div className="min-w-0 flex-1">{children}</div>
+      <div className="mt-1 flex shrink-0 gap-1 self-start opacity-0 transition-opacity group-hover/frame:opacity-100">
+        <FrameButton icon={Copy} label={t.common.copy} onPress={() => actions.onCopy(index)} />
+        {hasEditingForm && (
+          <FrameButton icon={Pencil} label={t.common.edit} onPress={() => actions.onEdit(index)} />
+        )}
+        <FrameButton
+          icon={Trash2}
+          label={t.common.delete}
+          onPress={() => actions.onDelete(index)}
+          className="text-destructive hover:bg-destructive/10"
+        />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,42 @@
+// What the block picker lists: the registry's installed and enabled
+// components of the chosen source, filtered by query or category; grouped by
+// category while neither is set.
+import {
+  componentRegistry,
+  groupComponentsByCategory,
+  type ComponentDefinition,
+  type ComponentSource,
+  type GroupedCategory,
+} from "../../components-library/registry";
+
+export const PICKER_SOURCES: readonly ComponentSource[] = ["official", "community", "local"];
+
+export interface PickerList {
+  /** Non-empty buckets in bucket order, when grouped. */
+  groups: [GroupedCategory, ComponentDefinition[]][] | null;
+  /** The entries in the order shown; highlight positions index this list. */
+  shown: ComponentDefinition[];
+}
+
+export function pickerList(
+  query: string,
+  source: ComponentSource,
+  category: string | null,
+): PickerList {
+  const found = componentRegistry.search(query, {
+    source,
+    installedOnly: true,
+    enabledOnly: true,
+    ...(category ? { category } : {}),
+  });
+  if (query !== "" || category) return { groups: null, shown: found };
+  const groups = [...groupComponentsByCategory(found)].filter(([, list]) => list.length > 0);
+  return { groups, shown: groups.flatMap(([, list]) => list) };
+}
+
+/** Installed and enabled components per source. */
+export function sourceCounts(): Record<ComponentSource, number> {
+  const count = (source: ComponentSource) =>
+    componentRegistry.getBySource(source).filter((d) => d.installed && d.enabled).length;
+  return { official: count("official"), community: count("community"), local: count("local") };
+}

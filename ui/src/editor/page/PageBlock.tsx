@@ -1,0 +1,82 @@
+// One block of the page view: its position element, frame, error boundary and
+// drawing, and the insertion line when it is open right below the block.
+// Memoised: a block is drawn again only when its own tree, position, marks or
+// the page list change, so an event in one block leaves the others alone.
+import { memo, useMemo, type ReactNode } from "react";
+import type { SaveFunction } from "../../engine/data";
+import type { SchemaComponent } from "../../engine/model";
+import { renderSchema, type RenderSchemaOptions } from "../../engine/render";
+import { fillPlaceholder } from "../../i18n/resolveTextKey";
+import { useTexts } from "../../i18n/i18nContext";
+import { BlockFrame, type BlockActions } from "../frame/BlockFrame";
+import { BlockErrorBoundary } from "./BlockErrorBoundary";
+import type { PageLink } from "./pageLinks";
+
+export interface PageBlockProps {
+  block: SchemaComponent;
+  index: number;
+  blockId: string;
+  selected: boolean;
+  /** The other pages of the vault, offered to the block as `data.$pages`. */
+  pages: PageLink[];
+  pageId: string;
+  vaultPath: string;
+  onUpdate: () => void;
+  onSave: SaveFunction;
+  actions: BlockActions;
+  /** The insertion line, when it is open below this block. */
+  insertionLine: ReactNode;
+}
+
+/** Draws inside the error boundary, so a throwing tree is caught there. */
+function DrawnBlock(options: RenderSchemaOptions) {
+  return renderSchema(options);
+}
+
+export const PageBlock = memo(function PageBlock({
+  block,
+  index,
+  blockId,
+  selected,
+  pages,
+  pageId,
+  vaultPath,
+  onUpdate,
+  onSave,
+  actions,
+  insertionLine,
+}: PageBlockProps) {
+  const { t } = useTexts();
+  // Drawn from a copy: `$pages` is offered to the block, never stored in it.
+  const drawn = useMemo(
+    () => ({ ...block, data: { ...block.data, $pages: pages } }),
+    [block, pages],
+  );
+  return (
+    <div>
+      <div data-block-index={index}>
+        <BlockFrame
+          blockId={blockId}
+          index={index}
+          schema={block}
+          actions={actions}
+          selected={selected}
+        >
+          <BlockErrorBoundary
+            block={block}
+            fallback={fillPlaceholder(t.editor.blockError, "position", index + 1)}
+          >
+            <DrawnBlock
+              schema={drawn}
+              pageId={pageId}
+              vaultPath={vaultPath}
+              onUpdate={onUpdate}
+              onSave={onSave}
+            />
+          </BlockErrorBoundary>
+        </BlockFrame>
+      </div>
+      {insertionLine}
+    </div>
+  );
+});

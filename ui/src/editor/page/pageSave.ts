@@ -1,0 +1,11 @@
+// The save function of one page in one vault. It is made once per vault and
+// page and carries both, so a write that fires after the user switched vaults
+// still lands in the vault the change was made in.
+import type { SaveFunction } from "../../engine/data";
+import { pageService } from "../../services/pageService";
+
+export function createPageSaver(vaultPath: string, pageId: string): SaveFunction {
+  // Started without waiting; the page service logs a failure, and the next
+  // change or click writes the whole page again.
+  return (content) => pageService.savePage(vaultPath, pageId, content);
+}

@@ -1,0 +1,60 @@
+// Structural changes of a page: each builds a new content root with the same
+// keys and a new `children` list, leaving the given tree and every untouched
+// block as they are (the page data engine's trees are never changed in place,
+// and unchanged blocks keep their identity so they are not drawn again).
+import { newId } from "../../engine/expression";
+import { jsonCopy, type SchemaChild, type SchemaComponent } from "../../engine/model";
+
+function withChildren(root: SchemaComponent, children: SchemaChild[]): SchemaComponent {
+  return { ...root, children };
+}
+
+function childrenOf(root: SchemaComponent): SchemaChild[] {
+  return Array.isArray(root.children) ? root.children : [];
+}
+
+/** The block at a position, or null for text entries and positions past the end. */
+export function blockAt(root: SchemaComponent, position: number): SchemaComponent | null {
+  const child = childrenOf(root)[position];
+  return typeof child === "object" && child !== null ? child : null;
+}
+
+export function insertBlock(root: SchemaComponent, position: number, block: SchemaComponent) {
+  const children = [...childrenOf(root)];
+  children.splice(position, 0, block);
+  return withChildren(root, children);
+}
+
+export function removeBlock(root: SchemaComponent, position: number): SchemaComponent {
+  return withChildren(
+    root,
+    childrenOf(root).filter((_, i) => i !== position),
+  );
+}
+
+export function replaceBlock(root: SchemaComponent, position: number, block: SchemaComponent) {
+  return withChildren(
+    root,
+    childrenOf(root).map((child, i) => (i === position ? block : child)),
+  );
+}
+
+/** The child at `from` is taken out and put in at `to`; the ones between shift by one. */
+export function moveBlock(root: SchemaComponent, from: number, to: number): SchemaComponent {
+  const children = [...childrenOf(root)];
+  const [moved] = children.splice(from, 1);
+  children.splice(to, 0, moved);
+  return withChildren(root, children);
+}
+
+/** A JSON copy of the block whose root, only, gets a fresh id; null for text positions. */
+export function copyOfBlock(root: SchemaComponent, position: number): SchemaComponent | null {
+  const block = blockAt(root, position);
+  if (!block) return null;
+  return { ...jsonCopy(block), id: newId() };
+}
+
+/** The block with its editing form opened again. */
+export function reopenedBlock(block: SchemaComponent): SchemaComponent {
+  return { ...block, data: { ...block.data, isEditing: true } };
+}

@@ -1,0 +1,99 @@
+// Draws a page view against an in-memory vault: page files live in a map the
+// fake bridge reads and writes, and the stores hold one open vault.
+import { render } from "@testing-library/react";
+import { vi } from "vitest";
+import type { SchemaComponent } from "../../engine/model";
+import { I18nProvider } from "../../i18n/I18nProvider";
+import { setBridgeTransport } from "../../platform/bridge";
+import type { PageEntry } from "../../services/types";
+import { useSettingsStore } from "../../stores/settingsStore";
+import { useTabStore } from "../../stores/tabStore";
+import { useVaultStore } from "../../stores/vaultStore";
+import { PageView } from "../PageView";
+
+export const VAULT = "/vaults/notes";
+
+export interface FakeVault {
+  /** Page content by vault path and page id. */
+  files: Map<string, SchemaComponent>;
+  saves: { vaultPath: string; pageId: string; content: SchemaComponent }[];
+  calls: { cmd: string; args: Record<string, unknown> }[];
+  /** Holds every save until the returned function is called. */
+  holdSaves(): () => void;
+}
+
+const fileKey = (vaultPath: string, pageId: string) => `${vaultPath}/${pageId}`;
+
+export function installFakeVault(): FakeVault {
+  let held: Promise<void> | null = null;
+  const vault: FakeVault = {
+    files: new Map(),
+    saves: [],
+    calls: [],
+    holdSaves() {
+      let release = () => {};
+      held = new Promise((resolve) => (release = resolve));
+      return () => {
+        held = null;
+        release();
+      };
+    },
+  };
+  setBridgeTransport(async ({ cmd, args }) => {
+    vault.calls.push({ cmd, args });
+    const { vaultPath, pageId } = args as { vaultPath: string; pageId: string };
+    if (cmd === "page.loadPage") {
+      const content = vault.files.get(fileKey(vaultPath, pageId));
+      return {
+        ok: content ? { version: "1", page: { id: pageId, title: pageId, content } } : null,
+      };
+    }
+    if (cmd === "page.savePage") {
+      const content = args.content as SchemaComponent;
+      if (held) await held;
+      vault.saves.push({ vaultPath, pageId, content });
+      vault.files.set(fileKey(vaultPath, pageId), content);
+      return { ok: true };
+    }
+    return { ok: null };
+  });
+  return vault;
+}
+
+export function pageEntry(id: string, title = id): PageEntry {
+  return { id, title, filename: `${id}.json`, createdAt: "", updatedAt: "" };
+}
+
+export function openVault(path: string | null, pages: PageEntry[] = []): void {
+  useVaultStore.setState({
+    currentVault: path ? { id: "v", name: "Notes", path, createdAt: "", updatedAt: "" } : null,
+    pages,
+  });
+}
+
+export function englishTexts(): void {
+  useSettingsStore.setState((state) => ({
+    appearance: { ...state.appearance, locale: "en" },
+  }));
+}
+
+export function drawPage(pageId: string) {
+  const openTab = vi.fn();
+  useTabStore.setState({ openTab });
+  const view = render(
+    <I18nProvider>
+      <PageView pageId={pageId} />
+    </I18nProvider>,
+  );
+  return { ...view, openTab };
+}
+
+/** A content root holding the given blocks. */
+export function page(...blocks: SchemaComponent[]): SchemaComponent {
+  return {
+    id: "root",
+    element: "div",
+    style: { className: "flex flex-col gap-1" },
+    children: blocks,
+  };
+}

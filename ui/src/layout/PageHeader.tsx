@@ -1,0 +1,118 @@
+// The header above a page: its title (double click to rename), the unsaved
+// marker, and five buttons that have no action yet.
+import { Clock, Ellipsis, MessageSquare, Share2, Star } from "lucide-react";
+import { useRef, useState } from "react";
+import { useTexts } from "../i18n/i18nContext";
+import { selectTabHasUnsavedChanges, useTabEditStateStore } from "../stores/tabEditStateStore";
+import { HOME_PAGE_ID, selectActiveTab, useTabStore } from "../stores/tabStore";
+import { ROOT_PARENT } from "../stores/vaultIndex";
+import { selectPageById, useVaultStore } from "../stores/vaultStore";
+import { IconButton } from "./controls/IconButton";
+import { NameInput } from "./files/NameInput";
+
+function titleTaken(pageId: string, parentId: unknown, title: string): boolean {
+  const { pageIndex } = useVaultStore.getState();
+  const parent = typeof parentId === "string" ? parentId : ROOT_PARENT;
+  const wanted = title.toLowerCase();
+  return (pageIndex.childrenByParent.get(parent) ?? []).some(
+    (page) => page.id !== pageId && String(page.title).toLowerCase() === wanted,
+  );
+}
+
+export function PageHeader() {
+  const { t } = useTexts();
+  const tab = useTabStore(selectActiveTab);
+  const page = useVaultStore(selectPageById(tab?.pageId ?? ""));
+  const unsaved = useTabEditStateStore(selectTabHasUnsavedChanges(tab?.id ?? null));
+  const [editing, setEditing] = useState(false);
+  const [draft, setDraft] = useState("");
+  const [error, setError] = useState<string | null>(null);
+  const committing = useRef(false);
+
+  if (!tab) {
+    return (
+      <div className="flex h-10 shrink-0 items-center border-b border-border bg-background px-4 text-sm text-muted-foreground">
+        {t.editor.selectOrCreate}
+      </div>
+    );
+  }
+  const title = page ? String(page.title) : tab.title;
+  const renamable = Boolean(page) && tab.pageId !== HOME_PAGE_ID;
+
+  const commit = () => {
+    if (!page || committing.current) return;
+    const next = draft.trim();
+    if (!next || next === title) {
+      setEditing(false);
+      return;
+    }
+    if (titleTaken(page.id, page.parentId, next)) {
+      setError(t.files.pageNameExists);
+      return;
+    }
+    committing.current = true;
+    useVaultStore.getState().updatePage(page.id, { title: next });
+    useTabStore.getState().updateTabTitle(tab.id, next);
+    committing.current = false;
+    setEditing(false);
+  };
+
+  return (
+    <div
+      data-testid="page-header"
+      className="flex h-10 shrink-0 items-center gap-2 border-b border-border bg-background px-4"
+    >
+      <div className="flex min-w-0 flex-1 items-center gap-1">
+        {editing ? (
+          <div
+            style={{ width: `${Math.max(draft.length, 1) + 1}ch` }}
+            className="min-w-[4ch] max-w-full"
+          >
+            <NameInput
+              value={draft}
+              label={t.common.rename}
+              error={error}
+              onChange={(value) => {
+                setDraft(value);
+                setError(null);
+              }}
+              onEnter={commit}
+              onBlur={commit}
+              onEscape={() => setEditing(false)}
+            />
+          </div>
+        ) : (
+          <span
+            data-testid="page-title"
+            title={renamable ? t.topbar.doubleClickToRename : undefined}
+            onDoubleClick={() => {
+              if (!renamable) return;
+              setDraft(title);
+              setError(null);
+              setEditing(true);
+            }}
+            className={
+              renamable
+                ? "cursor-text truncate text-sm font-medium"
+                : "truncate text-sm font-medium"
+            }
+          >
+            {title}
+          </span>
+        )}
+        {unsaved && !editing && (
+          <span className="shrink-0 text-xs text-muted-foreground">
+            • {t.editor.unsavedChanges}
+          </span>
+        )}
+      </div>
+      <div className="flex shrink-0 items-center gap-0.5">
+        <IconButton icon={Clock} size="sm" title={t.topbar.history} />
+        <IconButton icon={MessageSquare} size="sm" title={t.topbar.comments} />
+        <IconButton icon={Star} size="sm" title={t.topbar.favorite} />
+        <IconButton icon={Share2} size="sm" title={t.topbar.share} />
+        <IconButton icon={Ellipsis} size="sm" title={t.topbar.more} />
+      </div>
+    </div>
+  );
+}

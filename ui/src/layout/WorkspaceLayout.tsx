@@ -1,0 +1,134 @@
+// The frame of an open vault: title bar, navigation rail, at most one
+// secondary panel over the content, and the content column that shows the
+// active tab.
+import { useEffect, type ReactNode } from "react";
+import { useTexts } from "../i18n/i18nContext";
+import { HomePage } from "../shell/home/HomePage";
+import {
+  COMPONENT_DETAIL_PAGE_ID,
+  DEV_TOOLS_PAGE_ID,
+  HOME_PAGE_ID,
+  selectActiveTab,
+  useTabStore,
+} from "../stores/tabStore";
+import {
+  RAIL_WIDTH,
+  selectActiveNavPanel,
+  selectComponentsPanelWidth,
+  selectSecondaryPanelWidth,
+  selectSidebarOpen,
+  TITLE_BAR_HEIGHT,
+  useUiStateStore,
+  type NavPanelId,
+} from "../stores/uiStateStore";
+import { ComponentsPanelPlaceholder } from "./ComponentsPanelPlaceholder";
+import { ContentArea } from "./ContentArea";
+import { FilesPanel } from "./files/FilesPanel";
+import { ENTRIES_LOADED_MARK, markNextFrame } from "./files/treeTiming";
+import { useVaultStore } from "../stores/vaultStore";
+import { NavigationRail } from "./NavigationRail";
+import { PageHeader } from "./PageHeader";
+import { TitleBar } from "./TitleBar";
+import { TrashPanel } from "./trash/TrashPanel";
+
+export const OPEN_COMPONENT_LIBRARY_EVENT = "open-component-library";
+
+function SecondaryPanel({ panel }: { panel: NavPanelId | null }) {
+  switch (panel) {
+    case "files":
+      return <FilesPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
+    case "trash":
+      return <TrashPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
+    case "components":
+      return <ComponentsPanelPlaceholder titleBarHeight={TITLE_BAR_HEIGHT} />;
+    default:
+      return null;
+  }
+}
+
+function ColumnContent({ children }: { children: ReactNode }) {
+  const { t } = useTexts();
+  const tab = useTabStore(selectActiveTab);
+  const hasTabs = useTabStore((s) => s.tabs.length > 0);
+  if (!hasTabs) {
+    return (
+      <div className="flex flex-1 items-center justify-center text-sm text-muted-foreground">
+        {t.tabs.noOpenTabs}
+      </div>
+    );
+  }
+  if (tab?.pageId === HOME_PAGE_ID) {
+    return (
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        <HomePage />
+      </div>
+    );
+  }
+  if (tab?.pageId === DEV_TOOLS_PAGE_ID || tab?.pageId === COMPONENT_DETAIL_PAGE_ID) {
+    // Their views arrive with the component library; until then the tab
+    // shows its title.
+    return (
+      <div className="flex flex-1 items-center justify-center text-sm text-muted-foreground">
+        {tab.title}
+      </div>
+    );
+  }
+  return (
+    <>
+      <PageHeader />
+      <ContentArea>{children}</ContentArea>
+    </>
+  );
+}
+
+export function WorkspaceLayout({ children }: { children?: ReactNode }) {
+  const sidebarOpen = useUiStateStore(selectSidebarOpen);
+  const panel = useUiStateStore(selectActiveNavPanel);
+  const panelWidth = useUiStateStore(selectSecondaryPanelWidth);
+  const componentsWidth = useUiStateStore(selectComponentsPanelWidth);
+
+  const entriesLoaded = useVaultStore((s) => s.pages.length > 0 || s.folders.length > 0);
+  useEffect(
+    () => (entriesLoaded ? markNextFrame(ENTRIES_LOADED_MARK) : undefined),
+    [entriesLoaded],
+  );
+
+  useEffect(() => {
+    const open = () => {
+      const ui = useUiStateStore.getState();
+      ui.setSidebarOpen(true);
+      ui.setActiveNavPanel("components");
+    };
+    window.addEventListener(OPEN_COMPONENT_LIBRARY_EVENT, open);
+    return () => window.removeEventListener(OPEN_COMPONENT_LIBRARY_EVENT, open);
+  }, []);
+
+  const openWidth =
+    panel === "files" || panel === "trash"
+      ? panelWidth
+      : panel === "components"
+        ? componentsWidth
+        : 0;
+  const columnMargin = sidebarOpen ? RAIL_WIDTH + openWidth : 0;
+
+  return (
+    <div
+      data-testid="workspace"
+      className="relative flex h-full w-full flex-col overflow-hidden rounded-[10px] bg-white text-foreground dark:bg-[#1e1e1e]"
+    >
+      <TitleBar />
+      {sidebarOpen && <NavigationRail titleBarHeight={TITLE_BAR_HEIGHT} />}
+      {sidebarOpen && panel && (
+        <div className="absolute z-10" style={{ left: RAIL_WIDTH, top: TITLE_BAR_HEIGHT }}>
+          <SecondaryPanel panel={panel} />
+        </div>
+      )}
+      <main
+        className="flex min-h-0 min-w-0 flex-1 flex-col transition-[margin-left] duration-200"
+        style={{ marginLeft: columnMargin }}
+      >
+        <ColumnContent>{children}</ColumnContent>
+      </main>
+    </div>
+  );
+}

@@ -1,0 +1,19 @@
+// Performance marks on the way from an open vault to a drawn file tree, read
+// by the scale benchmark in the real window (performance.getEntriesByName).
+export const TREE_BUILD_MEASURE = "vantelo:file-tree-build";
+export const TREE_DRAWN_MARK = "vantelo:file-tree-drawn";
+export const ENTRIES_LOADED_MARK = "vantelo:vault-entries-loaded";
+
+/** Runs `work` and records how long it took under `name`. */
+export function timed<T>(name: string, work: () => T): T {
+  const start = performance.now();
+  const result = work();
+  performance.measure(name, { start, end: performance.now() });
+  return result;
+}
+
+/** Marks the first frame painted after the current commit. */
+export function markNextFrame(name: string): () => void {
+  const frame = requestAnimationFrame(() => performance.mark(name));
+  return () => cancelAnimationFrame(frame);
+}

@@ -1,0 +1,36 @@
+// The top of the interface below the providers: starts the restore and
+// settings load once, then shows the vault picker while no vault is open and
+// the workspace once one is. The settings dialog is mounted in both, so it
+// opens from the picker too.
+import { useEffect } from "react";
+import { PageTabContent } from "../editor/PageTabContent";
+import { WorkspaceLayout } from "../layout/WorkspaceLayout";
+import { SettingsDialog } from "../settings/dialog/SettingsDialog";
+import { selectInitialized, useSettingsStore } from "../stores/settingsStore";
+import { selectCurrentVault, useVaultStore } from "../stores/vaultStore";
+import { VaultPicker } from "./picker/VaultPicker";
+import { onVaultOpen, startShell } from "./startup";
+
+const enlargeWindow = () => void onVaultOpen();
+
+export function AppRoot() {
+  const currentVault = useVaultStore(selectCurrentVault);
+  const settingsReady = useSettingsStore(selectInitialized);
+
+  useEffect(() => {
+    void startShell();
+  }, []);
+
+  return (
+    <div className="h-full" data-settings-ready={settingsReady}>
+      {currentVault ? (
+        <WorkspaceLayout>
+          <PageTabContent />
+        </WorkspaceLayout>
+      ) : (
+        <VaultPicker onVaultOpen={enlargeWindow} />
+      )}
+      <SettingsDialog />
+    </div>
+  );
+}
