@@ -1,6 +1,6 @@
 // Enlarging the window and centring it right away, as the interface does when
 // a vault opens, centres the new size, not the one the window had before.
-import { expect, it } from "vitest";
+import { it } from "vitest";
 import { useApp } from "../harness/useApp";
 
 const handle = useApp();
