@@ -26,13 +26,6 @@ export type DialogAnswers = Partial<{
   message: null;
 }>;
 
-/** The private folders of one run, created before the application starts. */
-export interface RunFolders {
-  root: string;
-  home: string;
-  dataHome: string;
-}
-
 export interface StartOptions {
   dialogAnswers?: DialogAnswers;
   /** Extra command-line arguments for the application after `--automation`. */
@@ -42,11 +35,6 @@ export interface StartOptions {
    * a vault there, for example); what it returns is appended to `args`.
    */
   prepare?: (dirs: { home: string; appDataDir: string }) => Promise<string[]>;
-  /**
-   * The PATH to start with (`vantelo --automation -- PATH`). A function gets
-   * the run's folders first, may prepare files there, and returns the path.
-   */
-  launchPath?: string | ((folders: RunFolders) => string | Promise<string>);
 }
 
 const OPENED_URLS_FILE = "opened-urls.txt";
@@ -130,10 +118,6 @@ export class VanteloApp {
     const preparedArgs = options.prepare
       ? await options.prepare({ home, appDataDir: join(dataHome, APP_IDENTIFIER) })
       : [];
-    const launchPath =
-      typeof options.launchPath === "function"
-        ? await options.launchPath({ root, home, dataHome })
-        : options.launchPath;
 
     const driver = await startDriver({
       ...process.env,
@@ -159,12 +143,7 @@ export class VanteloApp {
           // WebKitWebDriver starts this binary with exactly these arguments.
           "webkitgtk:browserOptions": {
             binary: APP_BIN,
-            args: [
-              "--automation",
-              ...(options.args ?? []),
-              ...preparedArgs,
-              ...(launchPath === undefined ? [] : ["--", launchPath]),
-            ],
+            args: ["--automation", ...(options.args ?? []), ...preparedArgs],
           },
         } as WebdriverIO.Capabilities,
       });

@@ -7,11 +7,11 @@ import { useApp } from "../harness/useApp";
 
 let notes = "";
 const handle = useApp({
-  launchPath: async ({ home }) => {
+  prepare: async ({ home }) => {
     notes = join(home, "notes");
     await mkdir(notes);
     // Spelled with a trailing separator and a `.`: the host answers the normal form.
-    return `${notes}/./`;
+    return ["--", `${notes}/./`];
   },
 });
 

@@ -102,9 +102,19 @@ describe("showcase page", () => {
     await browser().$('[data-testid="navigation-rail"] button[aria-label="文件"]').click();
     expect(await browser().$$("[data-block-index]").length).toBe(15);
     expect(await browser().$("[role=alert]").isExisting()).toBe(false);
-    await handle.app.screenshot("page-every-block-light");
-    await browser().execute(() => document.documentElement.classList.add("dark"));
-    await handle.app.screenshot("page-every-block-dark");
+    const scrollTo = (top: number) =>
+      browser().execute((y) => {
+        document.querySelector('[data-testid="content-area"]')!.scrollTop = y;
+      }, top);
+    for (const theme of ["light", "dark"]) {
+      await browser().execute((dark) => {
+        document.documentElement.classList.toggle("dark", dark);
+      }, theme === "dark");
+      await scrollTo(0);
+      await handle.app.screenshot(`page-every-block-${theme}`);
+      await scrollTo(100_000);
+      await handle.app.screenshot(`page-every-block-${theme}-end`);
+    }
     await browser().execute(() => document.documentElement.classList.remove("dark"));
   });
 });

@@ -39,6 +39,7 @@ MainWindow::MainWindow(const app::WindowConfig& config, WebKitWebView* view)
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(onKeyPress), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 }
 
@@ -75,6 +76,14 @@ void MainWindow::runInPage(const std::string& script) {
                                       nullptr);
 }
 
+void MainWindow::resize(int width, int height) {
+  int fromWidth = 0;
+  int fromHeight = 0;
+  gtk_window_get_size(window_, &fromWidth, &fromHeight);
+  pendingSize_ = PendingSize{width, height, fromWidth, fromHeight};
+  gtk_window_resize(window_, width, height);
+}
+
 void MainWindow::center() {
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
@@ -87,7 +96,21 @@ void MainWindow::center() {
   int width = 0;
   int height = 0;
   gtk_window_get_size(window_, &width, &height);
+  if (pendingSize_) {
+    width = pendingSize_->width;
+    height = pendingSize_->height;
+  }
   gtk_window_move(window_, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+// Once the window system has applied a new size (maybe not exactly the one
+// asked for), GTK's own figure is the right one again.
+gboolean MainWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto& pending = static_cast<MainWindow*>(self)->pendingSize_;
+  if (pending && (event->width != pending->fromWidth || event->height != pending->fromHeight)) {
+    pending.reset();
+  }
+  return FALSE;
 }
 
 gboolean MainWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {

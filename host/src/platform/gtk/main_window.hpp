@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/app_config.hpp"
 #include "bridge/dispatcher.hpp"
@@ -35,12 +37,15 @@ class MainWindow {
   void confirmClose();
   /** Runs a script in the page (on the main loop). */
   void runInPage(const std::string& script);
+  /** Asks for a new size; `center` right after it already uses that size. */
+  void resize(int width, int height);
   /** Centres the window on the work area of its monitor. */
   void center();
 
  private:
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
   /** Ends the window (and so the main loop); says on stderr who ended the handshake. */
   void quit(const char* reason);
 
@@ -50,6 +55,19 @@ class MainWindow {
   bool quitting_ = false;
   /** The grace timer of the close handshake; it points at this window, so it ends with it. */
   guint closeTimer_ = 0;
+  /**
+   * The size asked for by `resize`, until the window system reports a size
+   * other than the one the window had then: GTK reports the old size until
+   * that happens, so a resize followed at once by a centre would centre the
+   * old size.
+   */
+  struct PendingSize {
+    int width;
+    int height;
+    int fromWidth;
+    int fromHeight;
+  };
+  std::optional<PendingSize> pendingSize_;
 };
 
 struct WindowSetup {

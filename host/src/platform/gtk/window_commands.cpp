@@ -61,7 +61,7 @@ void registerOperations(bridge::Dispatcher& d, MainWindow& w) {
     const auto height = static_cast<int>(std::lround(bridge::numberArg(call, "height")));
     if (width <= 0 || height <= 0)
       throw bridge::CommandError("window.setSize needs a positive size");
-    gtk_window_resize(w.window(), width, height);
+    w.resize(width, height);
     return nullptr;
   });
   addInline(d, "window.center", [&w](bridge::Call&) -> Json {
