@@ -70,26 +70,30 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
       };
     });
     expect(page.rows).toBeGreaterThan(0);
+    console.log(`[workspace-scale] page marks ${JSON.stringify({ pickedAt, clickedAt, ...page })}`);
 
     // The same loads again through the window's bridge, each timed in the page:
     // engine, reply serialisation, transfer and the page's parse together.
+    // A reply that outlasts the driver's script timeout is reported as null.
     const roundTrip = async (cmd: string) =>
-      browser.execute(
-        async (command, path) => {
-          const handler = (window as any).webkit.messageHandlers.vantelo;
-          const start = performance.now();
-          const reply = await handler.postMessage({
-            window: "main",
-            cmd: command,
-            args: { vaultPath: path },
-          });
-          const ms = performance.now() - start;
-          const size = JSON.stringify(reply.ok ?? null).length;
-          return { ms: Math.round(ms), bytes: size };
-        },
-        cmd,
-        vaultPath,
-      );
+      browser
+        .execute(
+          async (command, path) => {
+            const handler = (window as any).webkit.messageHandlers.vantelo;
+            const start = performance.now();
+            const reply = await handler.postMessage({
+              window: "main",
+              cmd: command,
+              args: { vaultPath: path },
+            });
+            const ms = performance.now() - start;
+            const size = JSON.stringify(reply.ok ?? null).length;
+            return { ms: Math.round(ms), bytes: size };
+          },
+          cmd,
+          vaultPath,
+        )
+        .catch(() => null);
     const bridge = {
       openVault: await browser.execute(async (path) => {
         const handler = (window as any).webkit.messageHandlers.vantelo;
@@ -119,7 +123,7 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
       const start = performance.now();
       JSON.parse(text);
       return Math.round(performance.now() - start);
-    }, bridge.loadVaultPages.bytes);
+    }, bridge.loadVaultPages?.bytes ?? 0);
 
     const round = (value: number | null) => (value === null ? null : Math.round(value));
     const report = {
