@@ -2,6 +2,7 @@
 // set's own entries count, so names such as "constructor" or "__proto__"
 // give the fallback instead of an object from the prototype chain.
 import { Box, icons, type LucideIcon } from "lucide-react";
+import { createElement } from "react";
 
 const table = icons as Record<string, LucideIcon>;
 
@@ -13,4 +14,17 @@ export function iconByName(name: unknown): LucideIcon {
     if (Object.hasOwn(table, candidate)) return table[candidate];
   }
   return Box;
+}
+
+/** The named icon drawn in place; `Box` when the set has none by that name. */
+export function NamedIcon({
+  name,
+  size,
+  className,
+}: {
+  name: unknown;
+  size: number;
+  className?: string;
+}) {
+  return createElement(iconByName(name), { size, className, "aria-hidden": true });
 }
