@@ -7,13 +7,12 @@ import { useState } from "react";
 import { useTexts } from "../../i18n/i18nContext";
 import { ConfirmDialog } from "../../layout/trash/ConfirmDialog";
 import { COMPONENT_DETAIL_PAGE_ID, useTabStore } from "../../stores/tabStore";
-import { useLocalComponentStore } from "../local";
+import { asDefinition, useLocalComponentStore } from "../local";
 import { componentRegistry, type ComponentDefinition } from "../registry";
 import { displayText, formatCount } from "../shared/displayText";
 import { TextButton } from "../shared/formControls";
 import { NamedIcon } from "../shared/iconByName";
 import { ComponentPreview } from "./ComponentPreview";
-import { asDefinition } from "./libraryList";
 import { SchemaTab } from "./SchemaTab";
 import { UsageTab } from "./UsageTab";
 

@@ -1,18 +1,8 @@
 // What the library panel lists for a source, a category and a search text.
 import { componentRegistry, type ComponentDefinition, type ComponentSource } from "../registry";
-import type { LocalComponent } from "../local";
+import { asDefinition, useLocalComponentStore, type LocalComponent } from "../local";
 
 export type LibraryCategory = "all" | string;
-
-/** A local record as the library lists it: enabled, searchable by its tags. */
-export function asDefinition(component: LocalComponent): ComponentDefinition {
-  return {
-    ...component,
-    source: "local",
-    enabled: true,
-    keywords: Array.isArray(component.tags) ? component.tags : [],
-  };
-}
 
 const includes = (value: unknown, needle: string) =>
   typeof value === "string" && value.toLowerCase().includes(needle);
@@ -21,7 +11,7 @@ export function libraryList(
   source: ComponentSource,
   category: LibraryCategory,
   search: string,
-  localComponents: readonly LocalComponent[],
+  localComponents: readonly LocalComponent[] = useLocalComponentStore.getState().localComponents,
 ): ComponentDefinition[] {
   let list =
     source === "local"
