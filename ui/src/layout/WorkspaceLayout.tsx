@@ -2,7 +2,11 @@
 // secondary panel over the content, and the content column that shows the
 // active tab.
 import { useEffect, type ReactNode } from "react";
-import { selectCurrentComponentId, useComponentSelectionStore } from "../components-library/local";
+import {
+  installLocalComponentStyles,
+  selectCurrentComponentId,
+  useComponentSelectionStore,
+} from "../components-library/local";
 import { ComponentDetailView } from "../components-library/panel/ComponentDetailView";
 import { ComponentLibraryPanel } from "../components-library/panel/ComponentLibraryPanel";
 import { DeveloperToolsView } from "../components-library/workbench/DeveloperToolsView";
@@ -98,6 +102,9 @@ export function WorkspaceLayout({ children }: { children?: ReactNode }) {
     () => (entriesLoaded ? markNextFrame(ENTRIES_LOADED_MARK) : undefined),
     [entriesLoaded],
   );
+
+  // Blocks made from the user's components need classes the built sheet lacks.
+  useEffect(() => installLocalComponentStyles(), []);
 
   useEffect(() => {
     const open = () => {
