@@ -17,3 +17,21 @@ export function formatReport(
   sandbox: BenchResults,
   plain?: BenchResults,
 ): string;
+
+export interface PageViewResults {
+  userAgent: string;
+  blocks: number;
+  /** From mounting the page view to its blank area drawn and laid out. */
+  firstDrawColdMs: number;
+  firstDrawMedianMs: number;
+  /** One typed character: the input handler and the layout it causes. */
+  keystrokeMedianMs: number;
+  keystrokeP95Ms: number;
+  keystrokeMutationsOutside: number;
+  /** One to-do tick: handler, redraw of the block and layout. */
+  tickMedianMs: number;
+  tickP95Ms: number;
+  tickMutationsOutside: number;
+}
+
+export function formatPageViewReport(engineName: string, run: PageViewResults): string;

@@ -60,3 +60,36 @@ export function formatReport(engineName, sandbox, plain) {
     ...lines.map((line) => `   ${line}`),
   ].join("\n");
 }
+
+const PAGE_VIEW_GOALS = { firstDrawMs: 400, keystrokeP95Ms: 16 };
+
+function verdict(value, goal) {
+  return value <= goal ? `ok (≤ ${goal} ms)` : `OVER ${goal} ms`;
+}
+
+export function formatPageViewReport(engineName, run) {
+  const rows = [
+    [
+      `page view first draw, ${run.blocks} blocks, cold`,
+      run.firstDrawColdMs,
+      PAGE_VIEW_GOALS.firstDrawMs,
+    ],
+    [
+      `page view first draw, ${run.blocks} blocks, median`,
+      run.firstDrawMedianMs,
+      PAGE_VIEW_GOALS.firstDrawMs,
+    ],
+    ["keystroke in one block, median", run.keystrokeMedianMs],
+    ["keystroke in one block, p95", run.keystrokeP95Ms, PAGE_VIEW_GOALS.keystrokeP95Ms],
+    ["to-do tick, median", run.tickMedianMs],
+    ["to-do tick, p95", run.tickP95Ms, PAGE_VIEW_GOALS.keystrokeP95Ms],
+  ].map(([label, ms, goal]) => [label, `${ms.toFixed(1)} ms`, goal ? verdict(ms, goal) : ""]);
+  const widths = [0, 1].map((column) => Math.max(...rows.map((cells) => cells[column].length)));
+  return [
+    `== page view bench: ${engineName} (${run.userAgent})`,
+    ...rows.map(([label, value, note]) =>
+      `   ${label.padEnd(widths[0])}  ${value.padStart(widths[1])}  ${note}`.trimEnd(),
+    ),
+    `   DOM changes outside the typed block: ${run.keystrokeMutationsOutside}; outside the ticked block: ${run.tickMutationsOutside}`,
+  ].join("\n");
+}

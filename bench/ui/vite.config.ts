@@ -6,6 +6,8 @@ import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 
 const variant = process.env.BENCH_EVALUATOR === "plain" ? "plain" : "sandbox";
+// BENCH_ENTRY=pageview builds the page view bench (bench-pageview.js) instead.
+const pageView = process.env.BENCH_ENTRY === "pageview";
 const uiModules = fileURLToPath(new URL("../../ui/node_modules", import.meta.url));
 const plainSandbox = fileURLToPath(new URL("./src/plainSandbox.ts", import.meta.url));
 
@@ -39,11 +41,18 @@ export default defineConfig({
     emptyOutDir: false,
     target: "safari15",
     minify: process.env.BENCH_MINIFY !== "0",
-    lib: {
-      entry: "src/benchEntry.tsx",
-      formats: ["iife"],
-      name: `vanteloBench_${variant}`,
-      fileName: () => `bench-${variant}.js`,
-    },
+    lib: pageView
+      ? {
+          entry: "src/pageViewEntry.tsx",
+          formats: ["iife"],
+          name: "vanteloBench_pageview",
+          fileName: () => "bench-pageview.js",
+        }
+      : {
+          entry: "src/benchEntry.tsx",
+          formats: ["iife"],
+          name: `vanteloBench_${variant}`,
+          fileName: () => `bench-${variant}.js`,
+        },
   },
 });

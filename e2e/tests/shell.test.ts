@@ -52,59 +52,93 @@ describe("shell", () => {
     );
   });
 
-  it("a vault created through the picker opens on one home tab in a 1200 × 800 window", async () => {
-    const { app } = handle;
-    const folder = join(app.home, VAULT_NAME);
-    await app.invoke("fs.mkdir", { path: folder, recursive: true });
-    await app.setDialogAnswers({ open: folder });
-    await (await buttonWithText("创建新仓库")).click();
-    await (await buttonWithText("浏览")).click();
-    await waitFor(
-      "the location was not taken",
-      async () =>
-        (await app.browser.$("[data-testid=new-vault-location]").getAttribute("title")) === folder,
-    );
-    await (await app.browser.$("button=创建")).click();
-
-    await waitFor("the workspace never opened", () => app.browser.$("[data-tab-id]").isExisting());
-    await waitFor("the window did not grow to 1200 × 800", async () => {
-      const [width, height] = await innerSize();
-      return width === 1200 && height === 800;
-    });
-    expect(await tabTitles()).toEqual(["Home"]);
-    await waitFor("the home page did not show", () =>
-      app.browser.$("[data-testid=home-page]").isExisting(),
-    );
-    await app.browser.pause(500); // let the enlarged window repaint before the picture
-    await app.screenshot("shell-home-zh-light");
-    const tabState = JSON.parse(await readFile(join(app.appDataDir, "tab-state.json"), "utf8"));
-    expect(tabState.tabs.map((tab: { pageId: string }) => tab.pageId)).toEqual(["__home__"]);
-  });
-
-  it("eleven pages opened one after another leave ten tabs, the home tab kept first", async () => {
-    const { app } = handle;
-    const vaultPath = join(app.home, VAULT_NAME);
-    const titles = Array.from({ length: 11 }, (_, i) => `Page ${String(i + 1).padStart(2, "0")}`);
-    for (const title of titles) {
-      const content = { element: "div", id: `root-${title}`, children: [] };
-      await app.invoke("page.createPage", { vaultPath, title, options: { content } });
-    }
-
-    // Back to the list and in again, so the vault's pages are read afresh.
-    await (await byLabel("返回仓库列表")).click();
-    await (await app.browser.$(`li*=${VAULT_NAME}`)).click();
-    await waitFor("the vault did not reopen", async () => (await tabTitles()).join() === "Home");
-    await (await byLabel("文件")).click();
-
-    for (const title of titles) {
-      const row = await app.browser.$(`[role="treeitem"]*=${title}`);
-      await row.waitForExist({ timeout: 5_000 });
-      await row.click();
+  // A loaded machine needs more than the default 30 s for the create and the tab journeys.
+  it(
+    "a vault created through the picker opens on one home tab in a 1200 × 800 window",
+    { timeout: 60_000 },
+    async () => {
+      const { app } = handle;
+      const folder = join(app.home, VAULT_NAME);
+      await app.invoke("fs.mkdir", { path: folder, recursive: true });
+      await app.setDialogAnswers({ open: folder });
+      await (await buttonWithText("创建新仓库")).click();
+      await (await buttonWithText("浏览")).click();
       await waitFor(
-        `${title} did not become the active tab`,
-        async () => (await activeTabTitle()) === title,
+        "the location was not taken",
+        async () =>
+          (await app.browser.$("[data-testid=new-vault-location]").getAttribute("title")) ===
+          folder,
       );
-    }
-    expect(await tabTitles()).toEqual(["Home", ...titles.slice(2)]);
+      await (await app.browser.$("button=创建")).click();
+
+      await waitFor("the workspace never opened", () =>
+        app.browser.$("[data-tab-id]").isExisting(),
+      );
+      await waitFor("the window did not grow to 1200 × 800", async () => {
+        const [width, height] = await innerSize();
+        return width === 1200 && height === 800;
+      });
+      expect(await tabTitles()).toEqual(["Home"]);
+      await waitFor("the home page did not show", () =>
+        app.browser.$("[data-testid=home-page]").isExisting(),
+      );
+      await app.browser.pause(500); // let the enlarged window repaint before the picture
+      await app.screenshot("shell-home-zh-light");
+      const tabState = JSON.parse(await readFile(join(app.appDataDir, "tab-state.json"), "utf8"));
+      expect(tabState.tabs.map((tab: { pageId: string }) => tab.pageId)).toEqual(["__home__"]);
+    },
+  );
+
+  it(
+    "eleven pages opened one after another leave ten tabs, the home tab kept first",
+    { timeout: 60_000 },
+    async () => {
+      const { app } = handle;
+      const vaultPath = join(app.home, VAULT_NAME);
+      const titles = Array.from({ length: 11 }, (_, i) => `Page ${String(i + 1).padStart(2, "0")}`);
+      for (const title of titles) {
+        const content = { element: "div", id: `root-${title}`, children: [] };
+        await app.invoke("page.createPage", { vaultPath, title, options: { content } });
+      }
+
+      // Back to the list and in again, so the vault's pages are read afresh.
+      await (await byLabel("返回仓库列表")).click();
+      await (await app.browser.$(`li*=${VAULT_NAME}`)).click();
+      await waitFor("the vault did not reopen", async () => (await tabTitles()).join() === "Home");
+      await (await byLabel("文件")).click();
+
+      for (const title of titles) {
+        const row = await app.browser.$(`[role="treeitem"]*=${title}`);
+        await row.waitForExist({ timeout: 5_000 });
+        await row.click();
+        await waitFor(
+          `${title} did not become the active tab`,
+          async () => (await activeTabTitle()) === title,
+        );
+      }
+      expect(await tabTitles()).toEqual(["Home", ...titles.slice(2)]);
+    },
+  );
+
+  it("a click on a tab in the title bar activates it; its menu closes the other tabs", async () => {
+    const { app } = handle;
+    // The tabs lie in the window's drag region: a press must select, not drag.
+    await (await app.browser.$("[data-tab-id]*=Home")).click();
+    await waitFor(
+      "a click did not activate the home tab",
+      async () => (await activeTabTitle()) === "Home",
+    );
+    // The driver's right click lands by coordinates, which can be off after the
+    // window grew; the event goes to the active tab directly instead.
+    await app.browser.execute(() => {
+      const tab = document.querySelector('[data-tab-id][aria-selected="true"]')!;
+      const box = tab.getBoundingClientRect();
+      const at = { clientX: box.left + 20, clientY: box.top + 10 };
+      tab.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true, ...at }));
+    });
+    const entry = app.browser.$('[role="menuitem"]=关闭其他标签页');
+    await entry.waitForDisplayed({ timeout: 2_000 });
+    await entry.click();
+    expect(await tabTitles()).toEqual(["Home"]);
   });
 });

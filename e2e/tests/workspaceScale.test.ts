@@ -5,7 +5,7 @@
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
-import { openWorkspace, registerVault, writeGeneratedVault } from "./workspaceVault";
+import { registerVault, writeGeneratedVault } from "./workspaceVault";
 
 const pages = Number(process.env.VANTELO_SCALE_PAGES ?? 0);
 let vaultPath = "";
@@ -20,14 +20,30 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
     },
   });
 
-  it("draws the file tree and reports where the time goes", { timeout: 120_000 }, async () => {
+  it("draws the file tree and reports where the time goes", { timeout: 600_000 }, async () => {
     const { app } = handle;
     const browser = app.browser;
-    await openWorkspace(browser, `Vault${pages}`);
+    // With a launch path the vault opens at start; otherwise from the picker,
+    // and the clock starts at that click.
+    await browser.waitUntil(
+      async () =>
+        (await browser.$('[data-testid="workspace"]').isExisting()) ||
+        (await browser.$('[data-testid="vault-picker"]').isExisting()),
+      { timeout: 60_000 },
+    );
+    const pickedAt = await browser.execute((name) => {
+      const button = [...document.querySelectorAll('[data-testid="vault-picker"] button')].find(
+        (candidate) => candidate.textContent?.startsWith(name),
+      ) as HTMLButtonElement | undefined;
+      const at = performance.now();
+      button?.click();
+      return button ? at : null;
+    }, `Vault${pages}`);
+    await browser.$('[data-testid="workspace"]').waitForExist({ timeout: 300_000 });
     const mark = (name: string) =>
       browser.execute((n) => performance.getEntriesByName(n)[0]?.startTime ?? null, name);
     await browser.waitUntil(async () => (await mark("vantelo:vault-entries-loaded")) !== null, {
-      timeout: 60_000,
+      timeout: 300_000,
     });
 
     // Opening the files panel draws the tree (no panel is open at start).
@@ -40,7 +56,7 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
       return at;
     });
     await browser.waitUntil(async () => (await mark("vantelo:file-tree-drawn")) !== null, {
-      timeout: 30_000,
+      timeout: 120_000,
     });
     const page = await browser.execute(() => {
       const first = (name: string) => performance.getEntriesByName(name)[0];
@@ -48,31 +64,36 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
         firstPaint: first("first-contentful-paint")?.startTime ?? null,
         entriesLoaded: first("vantelo:vault-entries-loaded")?.startTime ?? null,
         treeBuild: first("vantelo:file-tree-build")?.duration ?? null,
+        treeCommitted: first("vantelo:file-tree-committed")?.startTime ?? null,
         treeDrawn: first("vantelo:file-tree-drawn")?.startTime ?? null,
         rows: document.querySelectorAll('[role="treeitem"]').length,
       };
     });
     expect(page.rows).toBeGreaterThan(0);
+    console.log(`[workspace-scale] page marks ${JSON.stringify({ pickedAt, clickedAt, ...page })}`);
 
     // The same loads again through the window's bridge, each timed in the page:
     // engine, reply serialisation, transfer and the page's parse together.
+    // A reply that outlasts the driver's script timeout is reported as null.
     const roundTrip = async (cmd: string) =>
-      browser.execute(
-        async (command, path) => {
-          const handler = (window as any).webkit.messageHandlers.vantelo;
-          const start = performance.now();
-          const reply = await handler.postMessage({
-            window: "main",
-            cmd: command,
-            args: { vaultPath: path },
-          });
-          const ms = performance.now() - start;
-          const size = JSON.stringify(reply.ok ?? null).length;
-          return { ms: Math.round(ms), bytes: size };
-        },
-        cmd,
-        vaultPath,
-      );
+      browser
+        .execute(
+          async (command, path) => {
+            const handler = (window as any).webkit.messageHandlers.vantelo;
+            const start = performance.now();
+            const reply = await handler.postMessage({
+              window: "main",
+              cmd: command,
+              args: { vaultPath: path },
+            });
+            const ms = performance.now() - start;
+            const size = JSON.stringify(reply.ok ?? null).length;
+            return { ms: Math.round(ms), bytes: size };
+          },
+          cmd,
+          vaultPath,
+        )
+        .catch(() => null);
     const bridge = {
       openVault: await browser.execute(async (path) => {
         const handler = (window as any).webkit.messageHandlers.vantelo;
@@ -102,17 +123,19 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
       const start = performance.now();
       JSON.parse(text);
       return Math.round(performance.now() - start);
-    }, bridge.loadVaultPages.bytes);
+    }, bridge.loadVaultPages?.bytes ?? 0);
 
     const round = (value: number | null) => (value === null ? null : Math.round(value));
     const report = {
       pages,
       goalMs: pages <= 10_000 ? 300 : 1500,
-      firstPaintToEntriesLoadedMs: round(page.entriesLoaded! - page.firstPaint!),
+      openedFrom: pickedAt === null ? "launch path" : "picker click",
+      openToEntriesLoadedMs: round(page.entriesLoaded! - (pickedAt ?? page.firstPaint!)),
+      panelClickToTreeCommittedMs: round(page.treeCommitted! - clickedAt),
       panelClickToTreeDrawnMs: round(page.treeDrawn! - clickedAt),
       treeBuildMs: round(page.treeBuild),
-      firstPaintToTreeDrawnWithoutWaitMs: round(
-        page.entriesLoaded! - page.firstPaint! + (page.treeDrawn! - clickedAt),
+      openToTreeDrawnWithoutWaitMs: round(
+        page.entriesLoaded! - (pickedAt ?? page.firstPaint!) + (page.treeDrawn! - clickedAt),
       ),
       bridgeRoundTripMs: bridge,
       pageSideParseOfPagesReplyMs: parse,

@@ -3,10 +3,12 @@
 //   side, for the sandbox's cost in this engine;
 // - in the real executable (through the end-to-end harness), the sandboxed
 //   build inside the application's own page, styles and policy. That page
-//   forbids `new Function`, so the plain build cannot run there.
+//   forbids `new Function`, so the plain build cannot run there;
+// - the page view itself (frames, insertion line, drag and drop) in the
+//   executable's page, on a fresh start.
 import { expect, it } from "vitest";
 import { VanteloApp } from "../../../e2e/harness/app";
-import { formatReport } from "../report.mjs";
+import { formatPageViewReport, formatReport } from "../report.mjs";
 import { runBench } from "./injectBench";
 import { openMiniBrowser } from "./miniBrowser";
 
@@ -27,6 +29,21 @@ it("measures in the application's own page (vantelo --automation)", async () => 
     const sandbox = await runBench(app.browser, "sandbox");
     console.log(formatReport("WebKitGTK, the vantelo executable", sandbox));
     await expect(runBench(app.browser, "plain")).rejects.toThrow(/cannot be evaluated/);
+  } finally {
+    await app.stop();
+  }
+});
+
+it("measures the page view in the application's own page (vantelo --automation)", async () => {
+  const app = await VanteloApp.start();
+  try {
+    // The engine alone on the same page first, so the two are read under the same load.
+    const engine = await runBench(app.browser, "sandbox");
+    console.log(formatReport("WebKitGTK, the vantelo executable", engine));
+    await app.browser.refresh();
+    await app.waitForInterface();
+    const pageView = await runBench(app.browser, "pageview");
+    console.log(formatPageViewReport("WebKitGTK, the vantelo executable", pageView));
   } finally {
     await app.stop();
   }

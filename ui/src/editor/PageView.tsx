@@ -57,6 +57,7 @@ export function PageView({ pageId }: PageViewProps) {
   const [insertPosition, setInsertPosition] = useState<number | null>(null);
   const [selectedBlock, setSelectedBlock] = useState<number | null>(null);
   const [focusRequest, setFocusRequest] = useState<FocusRequest | null>(null);
+  const [dropTarget, setDropTarget] = useState<string | null>(null);
   const containerRef = useRef<HTMLDivElement>(null);
   const treeRef = useRef(tree);
   useEffect(() => {
@@ -219,7 +220,7 @@ export function PageView({ pageId }: PageViewProps) {
       }
     >
       {insertPosition === 0 && insertionLine(0)}
-      <SortableBlocks slots={slots} onMove={onMove}>
+      <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
         {slots.map(({ position, blockId }) => (
           <PageBlock
             key={blockId}
@@ -227,6 +228,7 @@ export function PageView({ pageId }: PageViewProps) {
             index={position}
             blockId={blockId}
             selected={selectedBlock === position}
+            dropTarget={dropTarget === blockId}
             pages={pages}
             pageId={pageId}
             vaultPath={vaultPath}

@@ -2,6 +2,14 @@
 // secondary panel over the content, and the content column that shows the
 // active tab.
 import { useEffect, type ReactNode } from "react";
+import {
+  installLocalComponentStyles,
+  selectCurrentComponentId,
+  useComponentSelectionStore,
+} from "../components-library/local";
+import { ComponentDetailView } from "../components-library/panel/ComponentDetailView";
+import { ComponentLibraryPanel } from "../components-library/panel/ComponentLibraryPanel";
+import { DeveloperToolsView } from "../components-library/workbench/DeveloperToolsView";
 import { useTexts } from "../i18n/i18nContext";
 import { HomePage } from "../shell/home/HomePage";
 import {
@@ -21,7 +29,6 @@ import {
   useUiStateStore,
   type NavPanelId,
 } from "../stores/uiStateStore";
-import { ComponentsPanelPlaceholder } from "./ComponentsPanelPlaceholder";
 import { ContentArea } from "./ContentArea";
 import { FilesPanel } from "./files/FilesPanel";
 import { ENTRIES_LOADED_MARK, markNextFrame } from "./files/treeTiming";
@@ -40,7 +47,7 @@ function SecondaryPanel({ panel }: { panel: NavPanelId | null }) {
     case "trash":
       return <TrashPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
     case "components":
-      return <ComponentsPanelPlaceholder titleBarHeight={TITLE_BAR_HEIGHT} />;
+      return <ComponentLibraryPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
     default:
       return null;
   }
@@ -50,6 +57,7 @@ function ColumnContent({ children }: { children: ReactNode }) {
   const { t } = useTexts();
   const tab = useTabStore(selectActiveTab);
   const hasTabs = useTabStore((s) => s.tabs.length > 0);
+  const componentId = useComponentSelectionStore(selectCurrentComponentId);
   if (!hasTabs) {
     return (
       <div className="flex flex-1 items-center justify-center text-sm text-muted-foreground">
@@ -64,10 +72,12 @@ function ColumnContent({ children }: { children: ReactNode }) {
       </div>
     );
   }
-  if (tab?.pageId === DEV_TOOLS_PAGE_ID || tab?.pageId === COMPONENT_DETAIL_PAGE_ID) {
-    // Their views arrive with the component library; until then the tab
-    // shows its title.
-    return (
+  if (tab?.pageId === DEV_TOOLS_PAGE_ID) return <DeveloperToolsView />;
+  if (tab?.pageId === COMPONENT_DETAIL_PAGE_ID) {
+    // After a restart the restored tab has no component chosen: it shows its title.
+    return componentId ? (
+      <ComponentDetailView componentId={componentId} />
+    ) : (
       <div className="flex flex-1 items-center justify-center text-sm text-muted-foreground">
         {tab.title}
       </div>
@@ -92,6 +102,9 @@ export function WorkspaceLayout({ children }: { children?: ReactNode }) {
     () => (entriesLoaded ? markNextFrame(ENTRIES_LOADED_MARK) : undefined),
     [entriesLoaded],
   );
+
+  // Blocks made from the user's components need classes the built sheet lacks.
+  useEffect(() => installLocalComponentStyles(), []);
 
   useEffect(() => {
     const open = () => {

@@ -13,3 +13,5 @@ export {
   type ComponentChanges,
   type CreateOptions,
 } from "./localComponentTypes";
+export { installLocalComponentStyles } from "./installLocalComponentStyles";
+export { asDefinition, createLocalInstance } from "./localInstances";

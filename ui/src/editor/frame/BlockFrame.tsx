@@ -1,7 +1,7 @@
 // The chrome around every block of a page: a drag handle and an add button
 // on the left, copy / edit / delete on the right, all shown while the pointer
 // is over the block. Clicks on these buttons stay inside the frame.
-import { useSortable } from "@dnd-kit/sortable";
+import { useDraggable } from "@dnd-kit/core";
 import { CSS } from "@dnd-kit/utilities";
 import { clsx } from "clsx";
 import { Copy, GripVertical, Pencil, Plus, Trash2, type LucideIcon } from "lucide-react";
@@ -24,6 +24,8 @@ export interface BlockFrameProps {
   schema: SchemaComponent;
   actions: BlockActions;
   selected?: boolean;
+  /** Whether a dragged block would land on this one. */
+  dropTarget?: boolean;
 }
 
 const BUTTON = "rounded p-1";
@@ -63,19 +65,21 @@ export function BlockFrame({
   schema,
   actions,
   selected = false,
+  dropTarget = false,
 }: BlockFrameProps) {
   const { t } = useTexts();
-  const { attributes, listeners, setNodeRef, transform, transition, isDragging, isOver } =
-    useSortable({ id: blockId });
+  const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({
+    id: blockId,
+  });
   const hasEditingForm = schema.data !== undefined && Object.hasOwn(schema.data, "isEditing");
   return (
     <div
       ref={setNodeRef}
-      style={{ transform: CSS.Translate.toString(transform), transition }}
+      style={{ transform: CSS.Translate.toString(transform) }}
       className={clsx(
         "group/frame relative flex gap-2 py-1",
         isDragging && "z-10 rounded-md bg-background opacity-50 shadow-lg",
-        isOver && !isDragging && "border-b border-dashed border-muted-foreground/50",
+        dropTarget && !isDragging && "border-b border-dashed border-muted-foreground/50",
         selected && "rounded-md bg-primary/5 ring-2 ring-primary",
       )}
     >

@@ -16,6 +16,7 @@ import type { SchemaComponent } from "../../engine/model";
 import { useTexts } from "../../i18n/i18nContext";
 import { sendFocusBlock, sendOpenComponentLibrary } from "../editorEvents";
 import { isEditableBlock, nearestEditableBlock } from "../page/pageKeys";
+import { createLocalInstance } from "../../components-library/local";
 import { BlockPickerPanel } from "./BlockPickerPanel";
 import { insertBlockAt, removeBlockAt } from "./pageInsertions";
 import { pickerList } from "./pickerList";
@@ -86,7 +87,10 @@ export function InlineSlashInput(props: InlineSlashInputProps) {
   const insert = (block: SchemaComponent) => insertBlockAt(pageId, vaultPath, position, block);
 
   const insertComponent = (definition: ComponentDefinition) => {
-    const instance = componentRegistry.createInstance(definition.id);
+    const instance =
+      definition.source === "local"
+        ? createLocalInstance(definition.id)
+        : componentRegistry.createInstance(definition.id);
     if (!instance) {
       log.error("Failed to create component instance", definition.id);
       return;

@@ -8,6 +8,8 @@ import {
   type ComponentSource,
   type GroupedCategory,
 } from "../../components-library/registry";
+import { useLocalComponentStore } from "../../components-library/local";
+import { libraryList } from "../../components-library/panel/libraryList";
 
 export const PICKER_SOURCES: readonly ComponentSource[] = ["official", "community", "local"];
 
@@ -23,6 +25,11 @@ export function pickerList(
   source: ComponentSource,
   category: string | null,
 ): PickerList {
+  // The user's own components live in their store, not in the registry; any
+  // category they carry may fall outside the picker's groups, so they are listed flat.
+  if (source === "local") {
+    return { groups: null, shown: libraryList("local", category ?? "all", query) };
+  }
   const found = componentRegistry.search(query, {
     source,
     installedOnly: true,
@@ -38,5 +45,6 @@ export function pickerList(
 export function sourceCounts(): Record<ComponentSource, number> {
   const count = (source: ComponentSource) =>
     componentRegistry.getBySource(source).filter((d) => d.installed && d.enabled).length;
-  return { official: count("official"), community: count("community"), local: count("local") };
+  const local = useLocalComponentStore.getState().localComponents.length;
+  return { official: count("official"), community: count("community"), local };
 }

@@ -17,6 +17,8 @@ export interface PageBlockProps {
   index: number;
   blockId: string;
   selected: boolean;
+  /** Whether a dragged block would land on this one. */
+  dropTarget: boolean;
   /** The other pages of the vault, offered to the block as `data.$pages`. */
   pages: PageLink[];
   pageId: string;
@@ -38,6 +40,7 @@ export const PageBlock = memo(function PageBlock({
   index,
   blockId,
   selected,
+  dropTarget,
   pages,
   pageId,
   vaultPath,
@@ -61,6 +64,7 @@ export const PageBlock = memo(function PageBlock({
           schema={block}
           actions={actions}
           selected={selected}
+          dropTarget={dropTarget}
         >
           <BlockErrorBoundary
             block={block}

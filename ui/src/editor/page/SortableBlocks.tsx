@@ -1,39 +1,94 @@
 // Drag and drop of the page's blocks as a vertical list: a drag starts from a
 // block's handle after 8 px of movement, and the drop target is the block
-// whose centre is nearest to the dragged block's centre.
+// whose centre is nearest to the dragged block's centre. Only the dragged
+// block is registered with the toolkit; the targets are measured from the
+// page when the drag starts, which keeps a page of a thousand blocks from
+// registering a thousand drop areas when it is drawn.
 import {
-  closestCenter,
   DndContext,
   PointerSensor,
   useSensor,
   useSensors,
-  type DragEndEvent,
+  type DragMoveEvent,
+  type DragStartEvent,
 } from "@dnd-kit/core";
-import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
-import { useMemo, type ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import type { BlockSlot } from "./blockIds";
 
 interface SortableBlocksProps {
   slots: BlockSlot[];
   /** Called with the content-root positions of the dragged block and of the target. */
   onMove(from: number, to: number): void;
+  /** The block a drop would land on while a drag is under way, else null. */
+  onTargetChange(blockId: string | null): void;
   children: ReactNode;
 }
 
-export function SortableBlocks({ slots, onMove, children }: SortableBlocksProps) {
+interface Centre {
+  blockId: string;
+  x: number;
+  y: number;
+}
+
+function measureCentres(slots: readonly BlockSlot[]): Centre[] {
+  return slots.flatMap(({ position, blockId }) => {
+    const element = document.querySelector(`[data-block-index="${position}"]`);
+    if (!element) return [];
+    const box = element.getBoundingClientRect();
+    return [{ blockId, x: box.left + box.width / 2, y: box.top + box.height / 2 }];
+  });
+}
+
+export function SortableBlocks({ slots, onMove, onTargetChange, children }: SortableBlocksProps) {
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
-  const ids = useMemo(() => slots.map((slot) => slot.blockId), [slots]);
-  const onDragEnd = ({ active, over }: DragEndEvent) => {
-    if (!over || active.id === over.id) return;
-    const from = slots.find((slot) => slot.blockId === active.id);
-    const to = slots.find((slot) => slot.blockId === over.id);
+  const centres = useRef<Centre[]>([]);
+  const target = useRef<string | null>(null);
+
+  const nearest = ({ active, delta }: DragMoveEvent): string | null => {
+    const start = centres.current.find((centre) => centre.blockId === active.id);
+    if (!start) return null;
+    const x = start.x + delta.x;
+    const y = start.y + delta.y;
+    let best: Centre | null = null;
+    let bestDistance = Infinity;
+    for (const centre of centres.current) {
+      const distance = Math.hypot(centre.x - x, centre.y - y);
+      if (distance < bestDistance) [best, bestDistance] = [centre, distance];
+    }
+    return best?.blockId ?? null;
+  };
+
+  const setTarget = (blockId: string | null) => {
+    if (target.current === blockId) return;
+    target.current = blockId;
+    onTargetChange(blockId);
+  };
+
+  const onDragStart = (_event: DragStartEvent) => {
+    centres.current = measureCentres(slots);
+  };
+  const onDragMove = (event: DragMoveEvent) => {
+    const over = nearest(event);
+    setTarget(over === event.active.id ? null : over);
+  };
+  const onDragEnd = (event: DragMoveEvent) => {
+    const over = nearest(event);
+    setTarget(null);
+    if (!over || over === event.active.id) return;
+    const from = slots.find((slot) => slot.blockId === event.active.id);
+    const to = slots.find((slot) => slot.blockId === over);
     if (from && to) onMove(from.position, to.position);
   };
+
   return (
-    <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
-      <SortableContext items={ids} strategy={verticalListSortingStrategy}>
-        {children}
-      </SortableContext>
+    <DndContext
+      sensors={sensors}
+      onDragStart={onDragStart}
+      onDragMove={onDragMove}
+      onDragEnd={onDragEnd}
+      onDragCancel={() => setTarget(null)}
+    >
+      {children}
     </DndContext>
   );
 }

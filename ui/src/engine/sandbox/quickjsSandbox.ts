@@ -103,11 +103,16 @@ function createSandbox(module: QuickJSWASMModule): Sandbox {
   const stopRun = context.newFunction("stopRun", () => {
     deadline = -Infinity;
   });
-  const helpers = context.unwrapResult(context.callFunction(install, context.undefined, stopRun));
+  const timeLeft = context.newFunction("timeLeft", () =>
+    context.newNumber(Math.max(deadline - performance.now(), -1)),
+  );
+  const helpers = context.unwrapResult(
+    context.callFunction(install, context.undefined, stopRun, timeLeft),
+  );
   const [compile, release, evaluate, execute] = [0, 1, 2, 3].map((index) =>
     context.getProp(helpers, index),
   );
-  for (const handle of [install, stopRun, helpers]) handle.dispose();
+  for (const handle of [install, stopRun, timeLeft, helpers]) handle.dispose();
   return {
     runtime,
     context,

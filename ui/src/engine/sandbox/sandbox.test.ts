@@ -124,7 +124,7 @@ describe("limits", () => {
 
   it("memory filled by a bomb is given back", () => {
     const bomb = executeInSandbox(
-      "const hoard = []; for (;;) hoard.push('x'.repeat(1 << 20) + hoard.length);",
+      "const text = 'x'.repeat(1 << 22); const hoard = []; for (;;) hoard.push(text.toUpperCase());",
       [["data", {}]],
     );
     expect(bomb).toMatchObject({ ok: false, error: expect.stringContaining("out of memory") });

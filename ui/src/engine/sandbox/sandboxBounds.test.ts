@@ -18,6 +18,8 @@ beforeAll(async () => {
 const TEXT = "'a'.repeat(2 ** 17)";
 const NEEDLE = "'a'.repeat(2 ** 16) + 'b'";
 const HUGE = "Array(2 ** 32 - 1)";
+// Writing 5e-324 as text takes tens of microseconds: seconds for these.
+const SLOW_NUMBERS = "Array(2 ** 17).fill(5e-324)";
 
 const ARRAY_METHOD_ARGUMENTS: Record<(typeof GUARDED_ARRAY_METHODS)[number], string> = {
   concat: "",
@@ -86,6 +88,13 @@ describe("built-in calls that would outlast the deadline", () => {
       "Array.prototype.includes.call({ length: 2 ** 53 - 1 }, 1)",
     ],
     ["Array.from", "Array.from({ length: 2 ** 32 - 1 })"],
+    // Numbers that take long to write as text, converted in bulk.
+    ["join of slow numbers", `${SLOW_NUMBERS}.join()`],
+    ["toLocaleString of slow numbers", `${SLOW_NUMBERS}.toLocaleString()`],
+    ["sort of slow numbers", `${SLOW_NUMBERS}.sort()`],
+    ["toSorted of slow numbers", `${SLOW_NUMBERS}.toSorted()`],
+    ["JSON.stringify of slow numbers", `JSON.stringify({ list: ${SLOW_NUMBERS} })`],
+    ["a result of slow numbers", SLOW_NUMBERS],
   ])(
     "%s is stopped like the deadline",
     (_name, expression) => {
@@ -174,6 +183,19 @@ describe("the guarded built-ins behave as the language says", () => {
     ["Array.from('abc', (c) => c + c)", ["aa", "bb", "cc"]],
     ["[1, 2, 3].map((n) => n * 2).join('-')", "2-4-6"],
     ["String([1, [2, 3]])", "1,2,3"],
+    ["[null, undefined, 1.5].join()", ",,1.5"],
+    ["Array(3000).join('x').length", 2999],
+    [
+      "Array.from({ length: 3000 }, (_, i) => i).join('-') === [...Array(3000).keys()].map(String).reduce((a, b) => a + '-' + b)",
+      true,
+    ],
+    ["Array.from({ length: 3000 }, (_, i) => 3000 - i).sort().slice(0, 4)", [1, 10, 100, 1000]],
+    ["Array.from({ length: 3000 }, (_, i) => i).toLocaleString().length", 13889],
+    [
+      "JSON.stringify({ a: [1.5, 'x', null], b: { c: 5e-324 } })",
+      '{"a":[1.5,"x",null],"b":{"c":5e-324}}',
+    ],
+    ["[{ n: 0.1 + 0.2 }]", [{ n: 0.30000000000000004 }]],
   ])("%s", (expression, value) => {
     expect(evaluate(expression)).toEqual({ ok: true, value });
   });

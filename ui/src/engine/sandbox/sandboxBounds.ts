@@ -5,17 +5,24 @@
 // methods walk every index of a sparse array or an array-like up to its
 // `length` (2^32 - 1 without any memory behind it). Such calls are replaced by
 // guards that refuse work above a bound before it starts; a refusal ends the
-// run exactly like the deadline (`stopRun` makes the deadline pass at once).
+// run exactly like the deadline (`stopRun` makes the deadline pass at once;
+// `timeLeft` tells how many milliseconds the run has left).
+// Bulk conversions of numbers to text are split into steps instead.
 // Binary-data built-ins (typed arrays, buffers) are removed: expressions work
 // on JSON values, and those loop natively over up to the whole heap.
 
 export const SANDBOX_BOUNDS = Object.freeze({
   /** Characters one text search or regular-expression match may compare. */
-  searchWork: 2 ** 25,
+  searchWork: 2 ** 24,
   /** Elements one array method may walk. */
   loopLength: 2 ** 18,
   /** Longest text `repeat`, `padStart` and `padEnd` may build. */
   textLength: 2 ** 22,
+  /**
+   * Elements turned into text by one native step of `join`, `toLocaleString`
+   * and `sort`: a number can take tens of microseconds to write (5e-324).
+   */
+  textChunk: 2 ** 10,
 });
 
 /** Array methods that walk up to `length` without page code between steps. */
@@ -73,13 +80,32 @@ export const REMOVED_GLOBALS = [
   "BigUint64Array",
 ] as const;
 
-// Runs inside the prelude's scope: `apply`, `defineProperty`, `global` and
-// `stopRun` are the prelude's own.
+// Runs inside the prelude's scope: `apply`, `defineProperty`, `descriptorOf`,
+// `ownKeys`, `global`, `stopRun` and `timeLeft` are the prelude's own; it
+// defines `toText`, `writeNumbersOnce` and `startRun` for the prelude.
 export const SANDBOX_BOUNDS_SOURCE = String.raw`
   const bounds = ${JSON.stringify(SANDBOX_BOUNDS)};
   const overBudget = () => {
     stopRun();
     for (;;) {}
+  };
+  // QuickJS asks for the deadline only every ten thousand steps of page code,
+  // which a loop of slow built-in calls takes seconds to reach: every guarded
+  // call, and every step of a long conversion, asks itself.
+  // Asking the host costs more than reading the clock, so a run asks once, on
+  // its first guarded call, and keeps its own copy of the deadline.
+  const now = Date.now;
+  let runDeadline;
+  const startRun = () => {
+    runDeadline = undefined;
+  };
+  const checkDeadline = () => {
+    runDeadline ??= now() + timeLeft();
+    if (now() > runDeadline) overBudget();
+  };
+  let conversions = 0;
+  const checkDeadlineEvery256 = () => {
+    if ((++conversions & 255) === 0) checkDeadline();
   };
   const lengthOf = (value) => {
     try {
@@ -98,9 +124,101 @@ export const SANDBOX_BOUNDS_SOURCE = String.raw`
   const matchSymbol = Symbol.match;
   const isRegExpLike = (value) => isObject(value) && !!value[matchSymbol];
 
+  // Writing numbers as text is the costly step of bulk conversions. Longer
+  // arrays are joined in chunks and sorted with the default order written as
+  // page-level code, so the deadline is checked between the steps; data on
+  // its way into JSON has its numbers written once at page level first, after
+  // which the native call repeats work known to fit.
+  const nativeSlice = Array.prototype.slice;
+  const chunked = (name, separatorOf) =>
+    replaceMethod(Array.prototype, name, (native) => ({
+      [name](...args) {
+        checkDeadline();
+        const length = lengthOf(this);
+        if (length <= bounds.textChunk) return apply(native, this, args);
+        const separator = separatorOf(args);
+        let text = "";
+        for (let start = 0; start < length; start += bounds.textChunk) {
+          checkDeadline();
+          const chunk = apply(nativeSlice, this, [start, start + bounds.textChunk]);
+          const part = apply(native, chunk, name === "join" ? [separator] : args);
+          text = start === 0 ? part : text + separator + part;
+        }
+        return text;
+      },
+    })[name]);
+  chunked("join", ([separator]) => (separator === undefined ? "," : toText(separator)));
+  chunked("toLocaleString", () => ",");
+
+  const textOfElement = (value) => {
+    if (typeof value === "symbol") throw new TypeError("Cannot convert a Symbol value to a string");
+    return toText(value);
+  };
+  const inTextOrder = (left, right) => {
+    checkDeadlineEvery256();
+    const a = textOfElement(left);
+    const b = textOfElement(right);
+    return a < b ? -1 : a > b ? 1 : 0;
+  };
+  // The native order writes both elements as text at every comparison; only
+  // numbers that are not plain integers make that slow.
+  const holdsSlowNumbers = (list) => {
+    const length = lengthOf(list);
+    if (length <= bounds.textChunk) return false;
+    for (let index = 0; index < length; index++) {
+      const value = list[index];
+      if (typeof value === "number" && !isSafeInteger(value)) return true;
+    }
+    return false;
+  };
+  for (const name of ["sort", "toSorted"]) {
+    replaceMethod(Array.prototype, name, (native) => ({
+      [name](compare) {
+        checkDeadline();
+        const order = compare === undefined && holdsSlowNumbers(this) ? inTextOrder : compare;
+        return apply(native, this, [order]);
+      },
+    })[name]);
+  }
+
+  const isSafeInteger = Number.isSafeInteger;
+  const isArray = Array.isArray;
+  const writeNumbersOnce = (root) => {
+    if (!isObject(root)) {
+      if (typeof root === "number" && !isSafeInteger(root)) toText(root);
+      return;
+    }
+    const seen = new Set();
+    const pending = [root];
+    while (pending.length > 0) {
+      const value = pending.pop();
+      if (typeof value === "number") {
+        if (!isSafeInteger(value)) {
+          toText(value);
+          checkDeadlineEvery256();
+        }
+      } else if (isObject(value) && !seen.has(value)) {
+        seen.add(value);
+        for (const key of isArray(value) ? [] : ownKeys(value)) {
+          const descriptor = descriptorOf(value, key);
+          if (descriptor !== undefined && "value" in descriptor) pending.push(descriptor.value);
+        }
+        if (isArray(value)) for (let index = 0; index < value.length; index++) pending.push(value[index]);
+      }
+    }
+  };
+  replaceMethod(JSON, "stringify", (native) => ({
+    stringify(value, ...rest) {
+      checkDeadline();
+      writeNumbersOnce(value);
+      return apply(native, JSON, [value, ...rest]);
+    },
+  }).stringify);
+
   for (const name of ${JSON.stringify(GUARDED_ARRAY_METHODS)}) {
     replaceMethod(Array.prototype, name, (native) => ({
       [name](...args) {
+        checkDeadline();
         let length = lengthOf(this);
         if (name === "concat") for (const arg of args) if (isObject(arg)) length += lengthOf(arg);
         if (length > bounds.loopLength) overBudget();
@@ -110,6 +228,7 @@ export const SANDBOX_BOUNDS_SOURCE = String.raw`
   }
   replaceMethod(Array, "from", (native) => ({
     from(items, ...rest) {
+      checkDeadline();
       if (isObject(items) && lengthOf(items) > bounds.loopLength) overBudget();
       return apply(native, this, [items, ...rest]);
     },
@@ -125,6 +244,7 @@ export const SANDBOX_BOUNDS_SOURCE = String.raw`
   const guardSearch = (name, matcherSymbol) =>
     replaceMethod(String.prototype, name, (native) => ({
       [name](pattern, ...rest) {
+        checkDeadline();
         if (this === null || this === undefined) return apply(native, this, [pattern, ...rest]);
         if (matcherSymbol !== undefined && pattern !== null && pattern !== undefined) {
           if (name === "replaceAll" && isRegExpLike(pattern)) {
@@ -160,6 +280,7 @@ export const SANDBOX_BOUNDS_SOURCE = String.raw`
   const sourceOf = descriptorOf(RegExp.prototype, "source").get;
   replaceMethod(RegExp.prototype, "exec", (native) => ({
     exec(input) {
+      checkDeadline();
       const text = toText(input);
       let source;
       try {
@@ -177,6 +298,7 @@ export const SANDBOX_BOUNDS_SOURCE = String.raw`
   const guardBuiltText = (name, resultLength) =>
     replaceMethod(String.prototype, name, (native) => ({
       [name](size, ...rest) {
+        checkDeadline();
         if (this === null || this === undefined) return apply(native, this, [size, ...rest]);
         const text = toText(this);
         const number = +size;

@@ -1,7 +1,8 @@
 import { SANDBOX_BOUNDS_SOURCE } from "./sandboxBounds";
 
-// Source run once inside a fresh QuickJS context: a function called with
-// `stopRun`, a host function that makes the current run's deadline pass. It
+// Source run once inside a fresh QuickJS context: a function called with two
+// host functions, `stopRun` (makes the current run's deadline pass) and
+// `timeLeft` (the milliseconds it has left). It
 // bounds the built-in calls that could outlast the deadline (sandboxBounds.ts),
 // locks the standard built-ins and the global object (so one page's
 // expressions cannot change what another page's expressions see) and returns
@@ -14,7 +15,7 @@ import { SANDBOX_BOUNDS_SOURCE } from "./sandboxBounds";
 // flags holds "1" for each argument that is undefined (JSON cannot say so).
 // Results are text: "u" (undefined, a function or a symbol), "n<number>",
 // "j<JSON text>", or "e<error text>" for an error thrown by the code.
-export const SANDBOX_PRELUDE = String.raw`((stopRun) => {
+export const SANDBOX_PRELUDE = String.raw`((stopRun, timeLeft) => {
   "use strict";
   const makeFunction = Function;
   const parse = JSON.parse;
@@ -27,6 +28,9 @@ export const SANDBOX_PRELUDE = String.raw`((stopRun) => {
   const defineProperty = Object.defineProperty;
   const preventExtensions = Object.preventExtensions;
   const global = globalThis;
+  // The helpers' own text handling, untouched by the guards below.
+  const indexOf = String.prototype.indexOf;
+  const slice = String.prototype.slice;
 ${SANDBOX_BOUNDS_SOURCE}
 
   const hardened = new WeakSet([global]);
@@ -72,6 +76,7 @@ ${SANDBOX_BOUNDS_SOURCE}
   const encode = (value) => {
     if (typeof value === "number") return "n" + value;
     if (value === undefined || typeof value === "function" || typeof value === "symbol") return "u";
+    writeNumbersOnce(value);
     const json = stringify(value);
     return json === undefined ? "u" : "j" + json;
   };
@@ -83,14 +88,15 @@ ${SANDBOX_BOUNDS_SOURCE}
     }
   };
   const decode = (payload) => {
-    const slotEnd = payload.indexOf("\n");
-    const flagsEnd = payload.indexOf("\n", slotEnd + 1);
-    const flags = payload.slice(slotEnd + 1, flagsEnd);
-    const args = parse(payload.slice(flagsEnd + 1));
+    startRun();
+    const slotEnd = apply(indexOf, payload, ["\n"]);
+    const flagsEnd = apply(indexOf, payload, ["\n", slotEnd + 1]);
+    const flags = apply(slice, payload, [slotEnd + 1, flagsEnd]);
+    const args = parse(apply(slice, payload, [flagsEnd + 1]));
     for (let position = 0; position < flags.length; position++) {
       if (flags[position] === "1") args[position] = undefined;
     }
-    return { code: slots[+payload.slice(0, slotEnd)], args };
+    return { code: slots[+apply(slice, payload, [0, slotEnd])], args };
   };
 
   const compile = (slot, parameterNames, body) => {

@@ -10,7 +10,15 @@ import {
   useSensors,
 } from "@dnd-kit/core";
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type MouseEvent,
+} from "react";
 import { useTexts } from "../../i18n/i18nContext";
 import { useActivePageId, useTabStore } from "../../stores/tabStore";
 import { useVaultStore } from "../../stores/vaultStore";
@@ -24,7 +32,13 @@ import { NewItemInput } from "./NewItemInput";
 import { ROW_HEIGHT, rowIndent } from "./rowLayout";
 import { showTreeNotice } from "./treeNotice";
 import { buildFileTree, visibleRows, type TreeNode, type TreeNodeType } from "./treeModel";
-import { markNextFrame, timed, TREE_BUILD_MEASURE, TREE_DRAWN_MARK } from "./treeTiming";
+import {
+  markNextFrame,
+  timed,
+  TREE_BUILD_MEASURE,
+  TREE_COMMITTED_MARK,
+  TREE_DRAWN_MARK,
+} from "./treeTiming";
 import { useTreeDrag } from "./useTreeDrag";
 
 type OpenMenu =
@@ -59,6 +73,9 @@ export function FileTree({
   const rows = useMemo(() => visibleRows(tree, expanded, newItem), [tree, expanded, newItem]);
 
   const hasRows = rows.length > 0;
+  useLayoutEffect(() => {
+    if (hasRows) performance.mark(TREE_COMMITTED_MARK);
+  }, [hasRows]);
   useEffect(() => (hasRows ? markNextFrame(TREE_DRAWN_MARK) : undefined), [hasRows]);
 
   const [menu, setMenu] = useState<OpenMenu | null>(null);

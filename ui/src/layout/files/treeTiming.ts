@@ -1,6 +1,7 @@
 // Performance marks on the way from an open vault to a drawn file tree, read
 // by the scale benchmark in the real window (performance.getEntriesByName).
 export const TREE_BUILD_MEASURE = "vantelo:file-tree-build";
+export const TREE_COMMITTED_MARK = "vantelo:file-tree-committed";
 export const TREE_DRAWN_MARK = "vantelo:file-tree-drawn";
 export const ENTRIES_LOADED_MARK = "vantelo:vault-entries-loaded";
 

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
 import { I18nProvider } from "../../i18n/I18nProvider";
 import { useTabEditStateStore } from "../../stores/tabEditStateStore";
@@ -38,6 +38,16 @@ describe("TabBar", () => {
     fireEvent.click(screen.getByRole("menuitem", { name: "关闭右侧标签页" }));
     expect(titles()).toEqual(["A"]);
     expect(screen.queryByRole("menu")).toBeNull();
+  });
+
+  it("the menu stays open after the right click that opened it; a click elsewhere closes it", async () => {
+    renderBar();
+    fireEvent.contextMenu(screen.getByText("B"), { clientX: 10, clientY: 10 });
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    screen.getByRole("menu");
+    fireEvent.mouseDown(document.body);
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(titles()).toEqual(["A", "B", "C"]);
   });
 
   it("closing the active tab with unsaved changes asks; cancel keeps it, discard closes it", () => {

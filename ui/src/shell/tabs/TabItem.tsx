@@ -29,28 +29,36 @@ export function TabItem({
       aria-selected={active}
       data-tab-id={tab.id}
       tabIndex={0}
-      onClick={onActivate}
       onKeyDown={(event) => (event.key === "Enter" || event.key === " ") && onActivate()}
       onContextMenu={onContextMenu}
       className={clsx(
-        "group relative flex h-8 min-w-[120px] max-w-[240px] shrink-0 cursor-default items-center gap-2 rounded-md px-3 transition-colors",
+        "group relative flex h-8 min-w-[120px] max-w-[240px] shrink-0 cursor-default items-center gap-2 rounded-md pr-3 transition-colors",
         active
           ? "text-foreground"
           : "text-muted-foreground hover:bg-black/5 hover:text-foreground dark:hover:bg-white/5",
       )}
     >
-      <span className="flex h-4 w-4 shrink-0 items-center justify-center">
-        {tab.icon ? (
-          <PageIcon icon={tab.icon} iconType={tab.iconType} size={15} />
-        ) : (
-          <File
-            size={15}
-            aria-hidden="true"
-            className={active ? "text-foreground" : "text-muted-foreground"}
-          />
-        )}
-      </span>
-      <span className="min-w-0 flex-1 truncate text-[13px] font-medium">{tab.title}</span>
+      {/* The tab bar lies in the window's drag region, where a press moves the
+          window unless it lands on a control: the icon and title are a button. */}
+      <button
+        type="button"
+        tabIndex={-1}
+        onClick={onActivate}
+        className="flex h-full min-w-0 flex-1 cursor-default items-center gap-2 pl-3 text-left"
+      >
+        <span className="flex h-4 w-4 shrink-0 items-center justify-center">
+          {tab.icon ? (
+            <PageIcon icon={tab.icon} iconType={tab.iconType} size={15} />
+          ) : (
+            <File
+              size={15}
+              aria-hidden="true"
+              className={active ? "text-foreground" : "text-muted-foreground"}
+            />
+          )}
+        </span>
+        <span className="min-w-0 flex-1 truncate text-[13px] font-medium">{tab.title}</span>
+      </button>
       <button
         type="button"
         title={closeLabel}

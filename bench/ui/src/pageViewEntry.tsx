@@ -1,0 +1,147 @@
+// The page view benchmark, run inside the application's own page: the real
+// page view (frames, drag and drop, insertion line, error boundaries) draws
+// the 1,000-block page, then one block is typed into and a to-do is ticked.
+// Page files come from memory through the bridge's test transport, so the
+// figures are the interface's alone.
+import { createRoot } from "react-dom/client";
+import { PageView } from "../../../ui/src/editor/PageView";
+import type { SchemaComponent } from "../../../ui/src/engine/model";
+import { initSandbox } from "../../../ui/src/engine/sandbox";
+import { I18nProvider } from "../../../ui/src/i18n/I18nProvider";
+import { setBridgeTransport } from "../../../ui/src/platform/bridge";
+import { useVaultStore } from "../../../ui/src/stores/vaultStore";
+import type { PageViewResults } from "../report.mjs";
+import { buildPage } from "./pageFixture";
+
+const VAULT = "/bench/vault";
+const BLOCKS = 1000;
+const DRAWS = 5;
+const KEYSTROKES = 60;
+const TICKS = 20;
+
+function percentile(values: number[], share: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(share * sorted.length) - 1)];
+}
+
+function serveFromMemory(tree: SchemaComponent): void {
+  setBridgeTransport(async ({ cmd, args }) => {
+    if (cmd === "page.loadPage") {
+      const pageId = String(args.pageId);
+      return { ok: { version: "1.0.0", page: { id: pageId, title: pageId, content: tree } } };
+    }
+    return { ok: cmd === "page.savePage" ? true : null };
+  });
+}
+
+/** Resolves when the element matching the selector exists below the container. */
+function drawnInto(container: HTMLElement, selector: string): Promise<void> {
+  return new Promise((resolve) => {
+    if (container.querySelector(selector)) return resolve();
+    const observer = new MutationObserver(() => {
+      if (!container.querySelector(selector)) return;
+      observer.disconnect();
+      resolve();
+    });
+    observer.observe(container, { childList: true, subtree: true });
+  });
+}
+
+async function drawPageView(pageId: string) {
+  const container = document.createElement("div");
+  document.body.append(container);
+  const root = createRoot(container);
+  const start = performance.now();
+  root.render(
+    <I18nProvider>
+      <PageView pageId={pageId} />
+    </I18nProvider>,
+  );
+  await drawnInto(container, "[data-editor-blank]");
+  void container.getBoundingClientRect().height;
+  const ms = performance.now() - start;
+  return { container, root, ms };
+}
+
+/** Mutations of the page caused by `act`, counted outside the given block. */
+function timeWithMutations(container: HTMLElement, block: Element, act: () => void) {
+  const observer = new MutationObserver(() => {});
+  observer.observe(container, {
+    childList: true,
+    subtree: true,
+    characterData: true,
+    attributes: true,
+  });
+  const start = performance.now();
+  act();
+  void container.getBoundingClientRect().height;
+  const ms = performance.now() - start;
+  const outside = observer.takeRecords().filter((record) => !block.contains(record.target)).length;
+  observer.disconnect();
+  return { ms, outside };
+}
+
+async function run(): Promise<PageViewResults> {
+  await initSandbox();
+  serveFromMemory(buildPage(BLOCKS));
+  useVaultStore.setState({
+    currentVault: { id: "b", name: "Bench", path: VAULT, createdAt: "", updatedAt: "" },
+  });
+
+  const draws: number[] = [];
+  for (let i = 0; i < DRAWS; i++) {
+    const drawn = await drawPageView(`bench-draw-${i}`);
+    draws.push(drawn.ms);
+    drawn.root.unmount();
+    drawn.container.remove();
+  }
+
+  const { container, root } = await drawPageView("bench-edit");
+  const blocks = [...container.querySelectorAll("[data-block-index]")];
+  const textBlock = blocks.find(
+    (b, i) => i >= 500 && b.querySelector("div[contenteditable=true]"),
+  )!;
+  const editable = textBlock.querySelector<HTMLElement>("div[contenteditable=true]")!;
+  const keystrokes: number[] = [];
+  let keystrokeOutside = 0;
+  for (let i = 0; i < KEYSTROKES; i++) {
+    const { ms, outside } = timeWithMutations(container, textBlock, () => {
+      editable.textContent += "x";
+      editable.dispatchEvent(new InputEvent("input", { bubbles: true }));
+    });
+    keystrokes.push(ms);
+    keystrokeOutside += outside;
+  }
+
+  const todoBlock = blocks.find((b, i) => i >= 500 && b.querySelector("input[type=checkbox]"))!;
+  const ticks: number[] = [];
+  let tickOutside = 0;
+  for (let i = 0; i < TICKS; i++) {
+    const { ms, outside } = timeWithMutations(container, todoBlock, () =>
+      todoBlock.querySelector<HTMLInputElement>("input[type=checkbox]")!.click(),
+    );
+    ticks.push(ms);
+    tickOutside += outside;
+  }
+  root.unmount();
+  container.remove();
+
+  return {
+    userAgent: navigator.userAgent,
+    blocks: BLOCKS,
+    firstDrawColdMs: draws[0],
+    firstDrawMedianMs: percentile(draws, 0.5),
+    keystrokeMedianMs: percentile(keystrokes, 0.5),
+    keystrokeP95Ms: percentile(keystrokes, 0.95),
+    keystrokeMutationsOutside: keystrokeOutside,
+    tickMedianMs: percentile(ticks, 0.5),
+    tickP95Ms: percentile(ticks, 0.95),
+    tickMutationsOutside: tickOutside,
+  };
+}
+
+const registry = ((globalThis as Record<string, unknown>).vanteloBench ??= {}) as Record<
+  string,
+  () => Promise<PageViewResults>
+>;
+registry.pageview = run;

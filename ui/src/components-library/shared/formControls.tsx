@@ -1,0 +1,63 @@
+// Labelled fields and buttons shared by the component dialogs.
+import { clsx } from "clsx";
+import type { ReactNode } from "react";
+import { componentCategories } from "../registry";
+import { useTexts } from "../../i18n/i18nContext";
+import { resolveTextKey } from "../../i18n/resolveTextKey";
+
+export const inputClass =
+  "w-full rounded-md border border-border bg-background px-3 py-1.5 text-sm text-foreground outline-none placeholder:text-muted-foreground focus:ring-2 focus:ring-primary/40";
+
+export function Field({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <label className="flex min-w-0 flex-1 flex-col gap-1 text-xs font-medium text-muted-foreground">
+      {label}
+      {children}
+    </label>
+  );
+}
+
+export function CategorySelect({
+  value,
+  onChange,
+}: {
+  value: string;
+  onChange(value: string): void;
+}) {
+  const { t } = useTexts();
+  return (
+    <select className={inputClass} value={value} onChange={(e) => onChange(e.target.value)}>
+      {componentCategories.map((category) => (
+        <option key={category.id} value={category.id}>
+          {resolveTextKey(category.name, t)}
+        </option>
+      ))}
+    </select>
+  );
+}
+
+type ButtonVariant = "primary" | "outline" | "destructive";
+
+const variants: Record<ButtonVariant, string> = {
+  primary: "bg-primary text-primary-foreground hover:bg-primary/90",
+  outline: "border border-border bg-background text-foreground hover:bg-accent",
+  destructive: "bg-red-600 text-white hover:bg-red-700",
+};
+
+export function TextButton({
+  variant = "primary",
+  className,
+  ...rest
+}: React.ButtonHTMLAttributes<HTMLButtonElement> & { variant?: ButtonVariant }) {
+  return (
+    <button
+      type="button"
+      className={clsx(
+        "inline-flex items-center justify-center gap-1.5 rounded-md px-3 py-1.5 text-sm font-medium transition-colors disabled:cursor-not-allowed disabled:opacity-50",
+        variants[variant],
+        className,
+      )}
+      {...rest}
+    />
+  );
+}
