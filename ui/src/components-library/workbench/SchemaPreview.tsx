@@ -53,6 +53,8 @@ export function SchemaPreview({ schema }: { schema: unknown }) {
   );
 
   let content;
+  // On before the first draw too, so the initial rendering is logged.
+  setSchemaDebugEnabled(true);
   try {
     const root = recordOr(schema);
     content = renderNode(
