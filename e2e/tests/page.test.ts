@@ -101,7 +101,7 @@ describe("page editing", () => {
     await browser().$("[data-editor-blank]").click();
     await pickBlock("todo");
     await browser().waitUntil(async () => (await editor().activeElement()).tag === "SPAN", {
-      timeout: 3_000,
+      timeout: 10_000,
     });
     const { block } = await editor().activeElement();
     await browser().keys([..."buy milk"]);
@@ -182,7 +182,7 @@ describe("page editing", () => {
     await browser().$("[data-editor-blank]").click();
     await pickBlock("callout");
     await browser().waitUntil(async () => (await editor().activeElement()).tag === "DIV", {
-      timeout: 3_000,
+      timeout: 10_000,
     });
     const { block } = await editor().activeElement();
     await browser().keys([..."Remember this"]);

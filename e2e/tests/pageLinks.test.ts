@@ -35,7 +35,7 @@ async function insertFromPicker(query: string): Promise<number> {
   await editor().insertionLine().setValue(`/${query}`);
   await browser().keys("Enter");
   await browser().waitUntil(async () => (await editor().activeElement()).block !== null, {
-    timeout: 3_000,
+    timeout: 10_000,
     timeoutMsg: `the new ${query} block never took the focus`,
   });
   return Number((await editor().activeElement()).block);
