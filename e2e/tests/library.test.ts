@@ -86,6 +86,8 @@ describe("component workbench", () => {
     const counter = JSON.parse(await editorText(app()));
     expect(counter.data).toEqual({ count: 0 });
     // Presets carry no ids; events work on nodes that have one.
+    // "min-h-[53px]" appears in no source of the interface, so no built sheet has it.
+    counter.props.className += " min-h-[53px]";
     await setEditorText(app(), JSON.stringify({ id: "counter-demo", ...counter }, null, 2));
     await sleep(300);
     await clickButtonWithText(app(), '[data-testid="developer-tools"]', "清空").catch(() => {});
@@ -203,13 +205,13 @@ describe("local components on pages", () => {
     const stored = (await editor.blocks(pageId))[before];
     expect(stored.data).toEqual({ count: 0 });
     expect(stored.id).not.toBe("counter-demo");
-    // "min-w-[3rem]" appears in no source of the interface: only the run-time sheet styles it.
+    // Only the run-time sheet can style the component's own class on a page.
     await browser().waitUntil(
       async () =>
         (await browser().execute(() => {
-          const counter = document.querySelector('[data-block-index] [class*="min-w-[3rem]"]');
-          return counter ? getComputedStyle(counter).minWidth : "";
-        })) === "48px",
+          const root = document.querySelector('[data-block-index] [class*="min-h-[53px]"]');
+          return root ? getComputedStyle(root).minHeight : "";
+        })) === "53px",
       { timeout: 5_000, timeoutMsg: "the component's own class has no style on the page" },
     );
     await app().screenshot("library-page-local-component");
