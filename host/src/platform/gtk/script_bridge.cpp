@@ -1,3 +1,6 @@
+// Names this file's debug messages, so G_MESSAGES_DEBUG can pick them out.
+#define G_LOG_DOMAIN "vantelo-bridge"
+
 #include "script_bridge.hpp"
 
 #include <memory>
@@ -34,7 +37,7 @@ struct PendingReply {
   PendingReply& operator=(const PendingReply&) = delete;
 
   // The reply goes over as one string the page parses itself (see replyText).
-  // The timings show with G_MESSAGES_DEBUG=all.
+  // The timings show with G_MESSAGES_DEBUG=vantelo-bridge.
   void send(const std::string& cmd, const bridge::Reply& result) {
     const gint64 start = g_get_monotonic_time();
     const auto text = bridge::replyText(result);
