@@ -11,7 +11,8 @@ export interface BridgeReply {
 }
 
 /**
- * Posts one message to the bridge exactly as the interface does and hands back
+ * Posts one message to the bridge exactly as the interface does (the host
+ * answers with the reply record as JSON text) and hands back
  * `{ reply }`. A page without the bridge, or a message the host rejects
  * outright, also ends up as a reply `{ error }`. The reply travels wrapped: a
  * WebDriver result whose top level has an `error` field would be taken by the
@@ -22,8 +23,8 @@ export const INVOKE_SCRIPT = `
   const handler = window.webkit?.messageHandlers?.vantelo;
   if (!handler) return { reply: { error: "no bridge in this page (" + location.href + ")" } };
   return handler.postMessage(message).then(
-    (reply) => ({
-      reply: reply && typeof reply === "object" ? reply : { error: "no reply: " + String(reply) },
+    (text) => ({
+      reply: typeof text === "string" ? JSON.parse(text) : { error: "no reply: " + String(text) },
     }),
     (error) => ({ reply: { error: String(error && error.message ? error.message : error) } }),
   );

@@ -81,11 +81,12 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
           async (command, path) => {
             const handler = (window as any).webkit.messageHandlers.vantelo;
             const start = performance.now();
-            const reply = await handler.postMessage({
+            const text = await handler.postMessage({
               window: "main",
               cmd: command,
               args: { vaultPath: path },
             });
+            const reply = JSON.parse(text);
             const ms = performance.now() - start;
             const size = JSON.stringify(reply.ok ?? null).length;
             return { ms: Math.round(ms), bytes: size };

@@ -3,6 +3,7 @@ import { invoke, setBridgeTransport, type BridgeReply } from "./bridge";
 
 afterEach(() => {
   setBridgeTransport(null);
+  delete window.webkit;
   vi.restoreAllMocks();
 });
 
@@ -50,5 +51,38 @@ describe("invoke", () => {
     await invoke("vault.openVault");
     expect(log).toHaveBeenCalledWith("[Vault] opened");
     expect(error).toHaveBeenCalledWith("[Vault] Failed to read manifest");
+  });
+});
+
+describe("invoke through the window's message handler", () => {
+  function hostAnswers(raw: unknown) {
+    const postMessage = vi.fn(async () => raw);
+    window.webkit = { messageHandlers: { vantelo: { postMessage } } };
+    return postMessage;
+  }
+
+  it("parses the reply record the host sends as one JSON text", async () => {
+    const log = vi.spyOn(console, "log").mockImplementation(() => {});
+    const postMessage = hostAnswers(
+      '{"ok":[{"id":"a","title":"Ünïcode \\ud800"}],"logs":["[Vault] x"]}',
+    );
+    await expect(invoke("vault.loadVaultPages", { vaultPath: "/v" })).resolves.toEqual([
+      { id: "a", title: "Ünïcode \ud800" },
+    ]);
+    expect(postMessage).toHaveBeenCalledWith({
+      window: "main",
+      cmd: "vault.loadVaultPages",
+      args: { vaultPath: "/v" },
+    });
+    expect(log).toHaveBeenCalledWith("[Vault] x");
+  });
+
+  it.each([
+    ["an error record", '{"error":"No vault is open","logs":[]}', "No vault is open"],
+    ["text that is not JSON", "{ok:", "The host sent an unreadable reply to vault.open"],
+    ["no reply at all", undefined, "The host sent no reply to vault.open"],
+  ])("rejects on %s", async (_name, raw, text) => {
+    hostAnswers(raw);
+    await expect(invoke("vault.open")).rejects.toThrow(text);
   });
 });

@@ -2,6 +2,9 @@
 // engine command goes through `invoke`; the host answers each message with a
 // record `{ ok, logs }` or `{ error, logs }`. Log lines the host produced while
 // serving the call are echoed to the web console so they can be read there.
+// The window sends that record as one JSON text: a string crosses into the page
+// in one copy and JSON.parse builds a large reply (a vault's page list) many
+// times faster than the web view would rebuild it object by object.
 
 export interface BridgeReply {
   ok?: unknown;
@@ -32,7 +35,16 @@ const HANDLER_NAME = "vantelo";
 function webkitTransport(): BridgeTransport | null {
   const handler = globalThis.window?.webkit?.messageHandlers?.[HANDLER_NAME];
   if (!handler) return null;
-  return async (message) => (await handler.postMessage(message)) as BridgeReply;
+  return async (message) => decodeReply(await handler.postMessage(message), message.cmd);
+}
+
+function decodeReply(raw: unknown, cmd: string): BridgeReply {
+  if (typeof raw !== "string") return raw as BridgeReply;
+  try {
+    return JSON.parse(raw) as BridgeReply;
+  } catch {
+    throw new Error(`The host sent an unreadable reply to ${cmd}`);
+  }
 }
 
 let transport: BridgeTransport | null = null;

@@ -1,8 +1,12 @@
+// Names this file's debug messages, so G_MESSAGES_DEBUG can pick them out.
+#define G_LOG_DOMAIN "vantelo-bridge"
+
 #include "script_bridge.hpp"
 
 #include <memory>
 #include <string>
 
+#include "bridge/reply_text.hpp"
 #include "main_loop.hpp"
 #include "page_origin.hpp"
 #include "vantelo/json/json.hpp"
@@ -18,19 +22,6 @@ struct BridgeState {
   bridge::Dispatcher* dispatcher;
 };
 
-std::string replyJson(const bridge::Reply& reply) {
-  boost::json::object record;
-  if (reply.ok) {
-    record["ok"] = reply.value;
-  } else {
-    record["error"] = reply.error;
-  }
-  boost::json::array logs;
-  for (const auto& line : reply.logs) logs.emplace_back(line);
-  record["logs"] = std::move(logs);
-  return json::stringify(record, 0);
-}
-
 // Owns the references a pending reply needs until it is sent on the main loop.
 struct PendingReply {
   WebKitScriptMessageReply* reply;
@@ -45,11 +36,19 @@ struct PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void send(const bridge::Reply& result) {
-    const auto json = replyJson(result);
-    JSCValue* value = jsc_value_new_from_json(context, json.c_str());
+  // The reply goes over as one string the page parses itself (see replyText).
+  // The timings show with G_MESSAGES_DEBUG=vantelo-bridge.
+  void send(const std::string& cmd, const bridge::Reply& result) {
+    const gint64 start = g_get_monotonic_time();
+    const auto text = bridge::replyText(result);
+    const gint64 serialised = g_get_monotonic_time();
+    JSCValue* value = jsc_value_new_string(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
+    g_debug("%s: %zu bytes, serialised in %" G_GINT64_FORMAT " ms, handed over in %" G_GINT64_FORMAT
+            " ms",
+            cmd.c_str(), text.size(), (serialised - start) / 1000,
+            (g_get_monotonic_time() - serialised) / 1000);
   }
 };
 
@@ -85,10 +84,12 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
   if (const auto* a = record->if_contains("args"); a && a->is_object()) args = a->get_object();
 
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  std::string name(cmd->get_string());
   state->dispatcher->dispatch(
-      std::move(window), std::string(cmd->get_string()), std::move(args),
-      [pending](bridge::Reply result) {
-        runOnMainLoop([pending, result = std::move(result)] { pending->send(result); });
+      std::move(window), name, std::move(args), [pending, name](bridge::Reply result) {
+        // Shared so the main-loop task never copies a large result.
+        auto shared = std::make_shared<const bridge::Reply>(std::move(result));
+        runOnMainLoop([pending, name, shared] { pending->send(name, *shared); });
       });
   return TRUE;
 }
