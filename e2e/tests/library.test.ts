@@ -1,7 +1,9 @@
 // The component library in the real window: the workbench in developer mode,
 // saving and exporting a component, the library panel and detail tab, and a
 // local component inserted into a page.
-import { readFile } from "node:fs/promises";
+import { execFile } from "node:child_process";
+import { mkdir, readFile } from "node:fs/promises";
+import { promisify } from "node:util";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { describe, expect, it } from "vitest";
@@ -18,6 +20,7 @@ import {
 import { openVaultWithFiles, pageEditor } from "./pageEditing";
 import { newId, writeVault } from "./workspaceVault";
 
+const run = promisify(execFile);
 const pageId = newId();
 let vaultPath = "";
 
@@ -32,6 +35,8 @@ const handle = useApp({
 
 const app = () => handle.app;
 const browser = () => handle.app.browser;
+const textOf = (selector: string) =>
+  browser().execute((css) => document.querySelector(css)?.textContent ?? "", selector);
 const rail = (label: string) =>
   browser().$(`[data-testid="navigation-rail"] button[aria-label="${label}"]`);
 
@@ -55,7 +60,10 @@ async function screenshotsInBothThemes(name: string) {
   for (const dark of [false, true]) {
     await browser().execute((on) => document.documentElement.classList.toggle("dark", on), dark);
     await sleep(250);
-    await app().screenshot(`${name}-${dark ? "dark" : "light"}`);
+    // The X server's picture: WebDriver's screenshot waits on the web view's
+    // rendering updates, which stall while a live preview is shown.
+    await mkdir("artifacts", { recursive: true });
+    await run("import", ["-window", "root", `artifacts/${name}-${dark ? "dark" : "light"}.png`]);
   }
   await browser().execute(() => document.documentElement.classList.remove("dark"));
 }
@@ -67,15 +75,15 @@ describe("component workbench", () => {
     await browser().$('[data-testid="developer-tools"]').waitForDisplayed({ timeout: 5_000 });
     expect(await editorText(app())).toBe(DEFAULT_EDITOR_CONTENT);
     await browser().$('[data-testid="schema-preview"]').waitForDisplayed({ timeout: 5_000 });
-    expect(await browser().$('[data-testid="schema-preview"]').getText()).toBe("Hello, World!");
+    expect(await textOf('[data-testid="schema-preview"]')).toBe("Hello, World!");
     await screenshotsInBothThemes("library-workbench");
-  });
+  }, 90_000);
 
   it("invalid JSON shows the parser's message and disables saving", async () => {
     await setEditorText(app(), "{");
     const error = browser().$('[data-testid="schema-editor-error"]');
     await error.waitForDisplayed({ timeout: 3_000 });
-    expect((await error.getText()).length).toBeGreaterThan(0);
+    expect((await textOf('[data-testid="schema-editor-error"]')).length).toBeGreaterThan(0);
     expect(await browser().$("button*=添加到本地").isEnabled()).toBe(false);
   });
 
@@ -172,15 +180,18 @@ describe("library panel and detail tab", () => {
     await browser().$('[data-testid="components-panel"] [data-source="local"]').click();
     const card = browser().$('[data-testid="components-panel"] [data-component-card^="local-"]');
     await card.waitForDisplayed({ timeout: 5_000 });
-    expect(await card.getText()).toContain("Counter");
-    expect(await card.getText()).toContain("本地");
+    const cardText = await textOf(
+      '[data-testid="components-panel"] [data-component-card^="local-"]',
+    );
+    expect(cardText).toContain("Counter");
+    expect(cardText).toContain("本地");
     await screenshotsInBothThemes("library-panel");
     await card.click();
     const preview = browser().$('[data-testid="component-detail"] .component-preview');
     await preview.waitForDisplayed({ timeout: 5_000 });
-    expect(await preview.getText()).toContain("+");
+    expect(await textOf('[data-testid="component-detail"] .component-preview')).toContain("+");
     await screenshotsInBothThemes("library-detail");
-  });
+  }, 90_000);
 });
 
 describe("local components on pages", () => {
@@ -191,12 +202,24 @@ describe("local components on pages", () => {
     const before = await editor.blockCount();
     await browser().$("[data-editor-blank]").click();
     await editor.insertionLine().setValue("/");
-    const local = browser().$('[data-block-picker] [role="tab"]*=本地');
+    const local = browser().$$('[data-block-picker] [role="tab"]')[2];
     expect(await local.getText()).toContain("(1)");
     await local.moveTo();
-    const entry = browser().$("[data-block-picker] button*=Counter");
-    await entry.waitForDisplayed({ timeout: 3_000 });
-    await entry.click();
+    await browser().waitUntil(
+      async () =>
+        (
+          await browser()
+            .$$("[data-block-picker] button")
+            .map((b) => b.getText())
+        ).some((text) => text.includes("Counter")),
+      { timeout: 3_000, timeoutMsg: "the Local tab never listed the component" },
+    );
+    for (const button of await browser().$$("[data-block-picker] button")) {
+      if ((await button.getText()).includes("Counter")) {
+        await button.click();
+        break;
+      }
+    }
     await editor.waitForStored(
       pageId,
       (blocks) => blocks.length === before + 1,
