@@ -1,12 +1,11 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { initSandbox } from "./engine/sandbox";
 import "./engine/data/flushOnClose";
 import { I18nProvider } from "./i18n/I18nProvider";
 import { installCloseHandshake, onBeforeClose } from "./platform/closeHandshake";
 import { attachTabStatePersistence, tabStateSaved } from "./services/tabStateService";
 import { AppRoot } from "./shell/AppRoot";
-import { attachTabResetOnVaultOpen } from "./shell/startup";
+import { attachSandboxLoadOnVaultOpen, attachTabResetOnVaultOpen } from "./shell/startup";
 import { settingsSaved } from "./stores/settingsStore";
 import { ThemeProvider } from "./theme/ThemeProvider";
 import "./index.css";
@@ -22,13 +21,7 @@ onBeforeClose(async () => {
 // missed. (The layout and settings stores attach their savers on import.)
 attachTabStatePersistence();
 attachTabResetOnVaultOpen();
-
-// Page expressions run in the WebAssembly sandbox; load it once now, in the
-// background, so the first page draws without waiting and the first screen
-// is not delayed by it.
-void initSandbox().catch((error: unknown) => {
-  console.error("[V8-Expression] Failed to load the expression sandbox:", error);
-});
+attachSandboxLoadOnVaultOpen();
 
 const root = document.getElementById("root");
 if (root) {

@@ -1,4 +1,5 @@
 // What the application root does once at start and on every new vault.
+import { initSandbox } from "../engine/sandbox";
 import { restoreTabState } from "../services/tabStateService";
 import { windowService } from "../services/windowService";
 import { useSettingsStore } from "../stores/settingsStore";
@@ -48,4 +49,21 @@ export function attachTabResetOnVaultOpen(): () => void {
     tabs.closeAllTabs();
     tabs.openHomeTab();
   });
+}
+
+/**
+ * Page expressions run in the WebAssembly sandbox. Compiling it costs the
+ * web process most of its start-up CPU, and the vault picker never needs it:
+ * loading starts when the first vault opens, in the background, and the page
+ * view waits for the same load before it draws a page.
+ */
+export function attachSandboxLoadOnVaultOpen(): () => void {
+  const unsubscribe = useVaultStore.subscribe((state) => {
+    if (!state.currentVault) return;
+    unsubscribe();
+    void initSandbox().catch((error: unknown) => {
+      console.error("[V8-Expression] Failed to load the expression sandbox:", error);
+    });
+  });
+  return unsubscribe;
 }

@@ -2,6 +2,7 @@
 // vault changes, and flushes the page's pending write when the view goes.
 import { useCallback, useEffect, useState } from "react";
 import { pageDataEngine } from "../../engine/data";
+import { initSandbox } from "../../engine/sandbox";
 import type { SchemaComponent } from "../../engine/model";
 import { createLogger } from "../../engine/logging/logger";
 import { pageService } from "../../services/pageService";
@@ -40,6 +41,9 @@ export function usePageLoader(pageId: string, vaultPath: string | null): LoadedP
         // previous view of it has just flushed); reading the file before that
         // write ends would show, and then cache, the older content.
         await pageDataEngine.flushPendingWrites(pageId);
+        // Expressions need the sandbox, whose load starts with the first
+        // vault; a page drawn before it ends would show failed expressions.
+        await initSandbox().catch((error: unknown) => log.error("Sandbox unavailable:", error));
         const file = await pageService.loadPage(vaultPath, pageId);
         const content = file?.page?.content;
         if (current && isContentTree(content)) {
