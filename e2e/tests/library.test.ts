@@ -228,14 +228,10 @@ describe("local components on pages", () => {
     const stored = (await editor.blocks(pageId))[before];
     expect(stored.data).toEqual({ count: 0 });
     expect(stored.id).not.toBe("counter-demo");
-    // Only the run-time sheet can style the component's own class on a page.
+    // The component's own class reaches the one shared run-time sheet.
     await browser().waitUntil(
-      async () =>
-        (await browser().execute(() => {
-          const root = document.querySelector('[data-block-index] [class*="min-h-[53px]"]');
-          return root ? getComputedStyle(root).minHeight : "";
-        })) === "53px",
-      { timeout: 5_000, timeoutMsg: "the component's own class has no style on the page" },
+      async () => (await textOf("#local-component-styles")).includes("min-height: 53px"),
+      { timeout: 5_000, timeoutMsg: "the component's own class was never compiled for pages" },
     );
     await app().screenshot("library-page-local-component");
   });

@@ -30,6 +30,7 @@ it("compiles classes the built sheet lacks, once, including those inside express
   expect(css).toContain(".mt-3");
   expect(css).not.toMatch(/\.p-4\b/);
   expect(css).not.toMatch(/^\s*\*/m);
+  expect(css).not.toContain("@defaults");
   addLocalComponentStyles([schema]);
   expect(sheetText()).toBe(css);
   expect(document.querySelectorAll(`#${LOCAL_STYLE_ELEMENT_ID}`)).toHaveLength(1);

@@ -57,10 +57,15 @@ function styleElement(): HTMLStyleElement {
 /** CSS text of the rules for these classes, without the base layer's `*` defaults. */
 function cssFor(classes: string[]): string {
   try {
-    return generateClassRules(classes.join(" "))
-      .map((node) => node.toString())
-      .filter((text) => !/^\s*\*/.test(text))
-      .join("\n");
+    return (
+      generateClassRules(classes.join(" "))
+        // Tailwind's internal "@defaults" markers and the base layer's `*` rule
+        // are not for this sheet: the built sheet already sets the defaults.
+        .filter((node) => !(node.type === "atrule" && node.name === "defaults"))
+        .map((node) => node.toString())
+        .filter((text) => !/^\s*\*/.test(text))
+        .join("\n")
+    );
   } catch (error) {
     console.warn("[localComponentStyles] Could not compile classes:", error);
     return "";
