@@ -91,6 +91,10 @@ describe("component workbench", () => {
     await browser().$('button[role="tab"]*=模板').click();
     await browser().$('[data-template="counter"]').click();
     await browser().$('[data-testid="schema-editor-text"]').waitForDisplayed({ timeout: 3_000 });
+    await browser().waitUntil(async () => (await editorText(app())).includes('"count": 0'), {
+      timeout: 3_000,
+      timeoutMsg: "the counter template never reached the editor",
+    });
     const counter = JSON.parse(await editorText(app()));
     expect(counter.data).toEqual({ count: 0 });
     // Presets carry no ids; events work on nodes that have one.
@@ -233,6 +237,6 @@ describe("local components on pages", () => {
       async () => (await textOf("#local-component-styles")).includes("min-height: 53px"),
       { timeout: 5_000, timeoutMsg: "the component's own class was never compiled for pages" },
     );
-    await app().screenshot("library-page-local-component");
+    await run("import", ["-window", "root", "artifacts/library-page-local-component.png"]);
   });
 });
