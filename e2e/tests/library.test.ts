@@ -99,7 +99,12 @@ describe("component workbench", () => {
     expect(counter.data).toEqual({ count: 0 });
     // Presets carry no ids; events work on nodes that have one.
     // "min-h-[53px]" appears in no source of the interface, so no built sheet has it.
+    // Previews read the class from props, pages from the style: give it both.
     counter.props.className += " min-h-[53px]";
+    counter.style = {
+      ...counter.style,
+      className: `${counter.style?.className ?? ""} min-h-[53px]`,
+    };
     await setEditorText(app(), JSON.stringify({ id: "counter-demo", ...counter }, null, 2));
     await sleep(300);
     await clickButtonWithText(app(), '[data-testid="developer-tools"]', "清空").catch(() => {});
@@ -237,6 +242,14 @@ describe("local components on pages", () => {
       async () => (await textOf("#local-component-styles")).includes("min-height: 53px"),
       { timeout: 5_000, timeoutMsg: "the component's own class was never compiled for pages" },
     );
+    // ...and the drawn block takes it.
+    const minHeight = await browser().execute(() => {
+      const drawn = [...document.querySelectorAll("[data-block-index], [data-block-index] *")].find(
+        (element) => element.classList.contains("min-h-[53px]"),
+      );
+      return drawn ? getComputedStyle(drawn).minHeight : null;
+    });
+    expect(minHeight).toBe("53px");
     await run("import", ["-window", "root", "artifacts/library-page-local-component.png"]);
   });
 });
