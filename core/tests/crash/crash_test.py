@@ -51,18 +51,20 @@ def version_of(page_file):
 
 
 def check_vault(vault, page_ids, acknowledged, in_flight):
-    """Problems found on disk; an empty list when the vault is whole."""
+    """Problems found on disk (an empty list when the vault is whole) and the number of files parsed."""
     problems = []
+    checked = 0
     for name in sorted(os.listdir(vault)) + [".vantelo/" + n for n in os.listdir(vault / ".vantelo")]:
         path = vault / name
         if path.is_dir() or TEMPORARY_FILE.match(path.name):
             continue
         try:
             json.loads(path.read_text(encoding="utf-8"))
+            checked += 1
         except (ValueError, UnicodeDecodeError) as error:
             problems.append(f"{name} does not parse: {error} ({path.stat().st_size} bytes)")
     if problems:
-        return problems
+        return problems, checked
 
     manifest = json.loads((vault / ".vantelo" / "vault.json").read_text())
     listed = {entry["id"] for entry in manifest["pages"]}
@@ -75,7 +77,7 @@ def check_vault(vault, page_ids, acknowledged, in_flight):
             problems.append(f"page {page} holds version {version}, expected one of {sorted(allowed)}")
         elif page_file["page"]["content"] != content(page, version, page_ids):
             problems.append(f"page {page} version {version} differs from what was sent")
-    return problems
+    return problems, checked
 
 
 def main():
@@ -110,7 +112,7 @@ def main():
 
         acknowledged = [0] * PAGES
         version = 0
-        saves = acks = kills_mid_save = 0
+        saves = acks = kills_mid_save = files_checked = 0
         for round_number in range(options.rounds):
             bridge = Bridge(options.vantelo, env)
             in_flight = [None] * PAGES
@@ -145,7 +147,8 @@ def main():
             bridge.kill()
             kills_mid_save += any(v is not None for v in in_flight)
 
-            problems = check_vault(vault, page_ids, acknowledged, in_flight)
+            problems, checked = check_vault(vault, page_ids, acknowledged, in_flight)
+            files_checked += checked
             if problems:
                 print(f"round {round_number + 1} (seed {seed}): the vault is damaged:", file=sys.stderr)
                 for problem in problems:
@@ -158,7 +161,7 @@ def main():
         leftovers = sum(1 for name in os.listdir(vault) if TEMPORARY_FILE.match(name))
         leftovers += sum(1 for name in os.listdir(vault / ".vantelo") if TEMPORARY_FILE.match(name))
         print(f"crash test: {options.rounds} SIGKILLs ({kills_mid_save} with saves in flight), "
-              f"{saves} saves sent, {acks} acknowledged, 0 torn or lost files, "
+              f"{saves} saves sent, {acks} acknowledged, {files_checked} files checked, 0 torn or lost files, "
               f"{leftovers} leftover temporary files, {time.monotonic() - started:.1f} s (seed {seed})")
         return 0
     finally:

@@ -344,9 +344,11 @@ def main():
                 before = memory_states(memory)
                 request = bridge.send(command, args)
                 sent += 1
-                # The last operation of the round dies at a random moment, which
-                # may fall after its reply and into the background writer's delay.
-                kill_at = time.monotonic() + (rng.uniform(0.0, 0.4) if step == doomed else 10.0)
+                # The last operation of the round dies at a random moment: mostly
+                # while it runs, otherwise after its reply, in the background
+                # writer's delay.
+                delay = rng.uniform(0.0, 0.004) if rng.random() < 0.6 else rng.uniform(0.0, 0.3)
+                kill_at = time.monotonic() + (delay if step == doomed else 10.0)
                 reply = None
                 while reply is None and time.monotonic() < kill_at:
                     wait = min(0.05, max(0.0, kill_at - time.monotonic()))
