@@ -321,7 +321,7 @@ def main():
                XDG_CONFIG_HOME=os.path.join(home, ".config"), GSETTINGS_BACKEND="memory")
     vault = Vault(home)
     started = time.monotonic()
-    sent = acknowledged = files_checked = kills_in_flight = 0
+    sent = acknowledged = files_checked = kills_in_flight = rounds = 0
     problems = []
     try:
         bridge = Bridge(options.vantelo, env)
@@ -332,6 +332,7 @@ def main():
         model = Model(states, versions)
 
         for round_number in range(options.rounds):
+            rounds += 1
             leftovers = vault.temporary_files()
             bridge = Bridge(options.vantelo, env)
             bridge.call("vault.openVault", {"vaultPath": str(vault.path)})
@@ -385,7 +386,7 @@ def main():
             problems.append(f"{len(vault.temporary_files())} temporary files left after the last start")
         for problem in problems:
             print("  " + problem, file=sys.stderr)
-        print(f"operation mix: {options.rounds} rounds, {sent} operations sent, {acknowledged} acknowledged, "
+        print(f"operation mix: {rounds} rounds, {sent} operations sent, {acknowledged} acknowledged, "
               f"{kills_in_flight} kills in flight, {files_checked} files checked, {len(problems)} problems, "
               f"{time.monotonic() - started:.1f} s (seed {seed})")
         return 1 if problems else 0
