@@ -60,6 +60,19 @@ run_fuzz() {
 
 run_crash "crash test (page saves)" crash_test.py
 run_crash "crash test (operation mix)" operation_mix_test.py
+run_power_cuts() {
+  local trials=$((rounds * 2)) log=$logs/power-cuts
+  echo "== power cuts: $trials trials (seed $seed)"
+  VANTELO_POWER_CUT_TRIALS=$trials VANTELO_POWER_CUT_SEED=$seed \
+    "$build/core/tests/vantelo_core_tests" --gtest_filter='PowerCutTest.*' >"$log.out" 2>&1
+  local status=$?
+  tail -n 3 "$log.out"
+  [[ $status -ne 0 ]] && failed=1
+  rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "power cuts (operation mix)" "$trials" - - - \
+    "$(grep -c 'Failure$' "$log.out")" - -)")
+}
+
+run_power_cuts
 for source in core/fuzz/fuzz_*.cpp; do
   run_fuzz "$(basename "$source" .cpp)"
 done

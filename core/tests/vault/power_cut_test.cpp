@@ -4,6 +4,7 @@
 // before the operation that was cut, or that operation's whole result; every
 // listed page's file must parse.
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -14,7 +15,12 @@ namespace {
 
 class PowerCutTest : public EngineTest {
  protected:
-  std::mt19937 random{20261215};
+  std::mt19937 random{seed()};
+
+  static unsigned seed() {
+    const char* given = std::getenv("VANTELO_POWER_CUT_SEED");
+    return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 20261215u;
+  }
 
   std::size_t pick(std::size_t count) {
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
@@ -88,7 +94,10 @@ class PowerCutTest : public EngineTest {
 
 TEST_F(PowerCutTest, AFreshStartFindsWhatWasAcknowledgedOrTheCutOperationWhole) {
   const core::LogSink quiet = [](std::string_view) {};
-  for (int trial = 0; trial < 60; ++trial) {
+  // `make stress` asks for many more trials.
+  const char* asked = std::getenv("VANTELO_POWER_CUT_TRIALS");
+  const int trials = asked != nullptr ? std::atoi(asked) : 60;
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     // Each trial has its own vault, so no state carries over from the last cut.
     const auto path = (root / ("vault-" + std::to_string(trial))).string();
