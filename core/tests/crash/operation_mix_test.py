@@ -348,7 +348,7 @@ def main():
                 # The last operation of the round dies at a random moment: mostly
                 # while it runs, otherwise after its reply, in the background
                 # writer's delay.
-                delay = rng.uniform(0.0, 0.004) if rng.random() < 0.6 else rng.uniform(0.0, 0.3)
+                delay = rng.uniform(0.0, 0.0015) if rng.random() < 0.6 else rng.uniform(0.0, 0.3)
                 kill_at = time.monotonic() + (delay if step == doomed else 10.0)
                 reply = None
                 while reply is None and time.monotonic() < kill_at:
