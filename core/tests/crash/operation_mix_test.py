@@ -141,18 +141,15 @@ def manifest_problems(manifest, vault):
 class Mix:
     """Picks the next operation from what the engine holds now."""
 
-    def __init__(self, rng, vault_path, vault_id):
+    def __init__(self, rng, vault_path):
         self.rng = rng
         self.vault = str(vault_path)
-        self.vault_id = vault_id
         self.version = 0
 
     def next(self, memory):
         """(command, args, ids it may touch; None for any id)."""
         rng, v = self.rng, self.vault
-        pages = [e for e in memory["pages"]]
-        folders = [e for e in memory["folders"]]
-        trash = memory["trash"]
+        pages, folders, trash = memory["pages"], memory["folders"], memory["trash"]
         parent = rng.choice([None] + [f["id"] for f in folders])
         choices = [("create page", 3), ("create folder", 1), ("save", 6), ("registry", 1)]
         if pages:
@@ -325,9 +322,9 @@ def main():
     problems = []
     try:
         bridge = Bridge(options.vantelo, env)
-        created = bridge.call("vault.createVault", {"vaultPath": str(vault.path), "name": "Mix test"})
+        bridge.call("vault.createVault", {"vaultPath": str(vault.path), "name": "Mix test"})
         bridge.close()
-        mix = Mix(rng, vault.path, created["id"])
+        mix = Mix(rng, vault.path)
         problems, states, versions, _ = vault.read()
         model = Model(states, versions)
 
