@@ -271,6 +271,8 @@ class Model:
             old, new = before.get(entry_id), after.get(entry_id)
             if old == new:
                 continue
+            if old is None and new is not None and new[0] == "page":
+                self.versions[entry_id] = {0}  # a new page holds the tree it was created with
             if deferred:
                 self.allowed.setdefault(entry_id, {old}).add(new)
             else:
