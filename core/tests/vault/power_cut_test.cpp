@@ -38,8 +38,36 @@ class PowerCutTest : public EngineTest {
     return lists;
   }
 
-  /** One operation of the mix, chosen from what the vault holds now. */
+  /**
+   * The lists with every time stamp and trash item id left out (and, for
+   * operations that create entries, every id): two runs differ there.
+   */
+  static json::value withoutTimes(const json::value& value, bool withoutIds = false) {
+    if (value.is_array()) {
+      json::array copy;
+      for (const auto& item : value.as_array()) copy.push_back(withoutTimes(item, withoutIds));
+      return copy;
+    }
+    if (!value.is_object()) return value;
+    json::object copy;
+    for (const auto& [key, field] : value.as_object()) {
+      if (key == "createdAt" || key == "updatedAt" || key == "deletedAt") continue;
+      if (key == "id" && value.as_object().contains("originalData")) continue;
+      if (withoutIds && (key == "id" || key == "filename")) continue;
+      copy[key] = withoutTimes(field, withoutIds);
+    }
+    return copy;
+  }
+
+  using Operation = std::pair<std::string, json::object>;
+
   void runOne(const std::string& path, const json::object& lists, int version) {
+    const auto [name, args] = choose(path, lists, version);
+    if (!name.empty()) call(name, args);
+  }
+
+  /** One operation of the mix, chosen from what the vault holds now; no name when none fits. */
+  Operation choose(const std::string& path, const json::object& lists, int version) {
     const auto& pages = lists.at("vault.loadVaultPages").as_array();
     const auto& folders = lists.at("vault.loadVaultFolders").as_array();
     const auto& trash = lists.at("vault.loadVaultTrash").as_array();
@@ -51,43 +79,35 @@ class PowerCutTest : public EngineTest {
     const auto idOf = [](const json::value& entry) { return entry.at("id"); };
     switch (pick(8)) {
       case 0:
-        call("page.createPage", with({{"title", "P" + std::to_string(version)},
-                                      {"options", {{"content", titleContent()}}}}));
-        return;
+        return {"page.createPage", with({{"title", "P" + std::to_string(version)},
+                                         {"options", {{"content", titleContent()}}}})};
       case 1:
-        call("page.createFolder", with({{"name", "F" + std::to_string(version)}}));
-        return;
+        return {"page.createFolder", with({{"name", "F" + std::to_string(version)}})};
       case 2:
-        if (pages.empty()) return;
-        call("page.savePage", with({{"pageId", idOf(pages.at(pick(pages.size())))},
-                                    {"content", titleContent("v" + std::to_string(version))}}));
-        return;
+        if (pages.empty()) return {};
+        return {"page.savePage", with({{"pageId", idOf(pages.at(pick(pages.size())))},
+                                       {"content", titleContent("v" + std::to_string(version))}})};
       case 3: {
-        if (pages.empty()) return;
+        if (pages.empty()) return {};
         auto page = pages.at(pick(pages.size())).as_object();
         page["title"] = "T" + std::to_string(version);
         if (!folders.empty()) page["parentId"] = idOf(folders.at(pick(folders.size())));
-        call("vault.savePageReference", with({{"page", page}}));
-        return;
+        return {"vault.savePageReference", with({{"page", page}})};
       }
       case 4:
-        if (pages.empty()) return;
-        call("vault.movePageToTrash", with({{"pageId", idOf(pages.at(pick(pages.size())))}}));
-        return;
+        if (pages.empty()) return {};
+        return {"vault.movePageToTrash", with({{"pageId", idOf(pages.at(pick(pages.size())))}})};
       case 5:
-        if (folders.empty()) return;
-        call("vault.moveFolderToTrash",
-             with({{"folderId", idOf(folders.at(pick(folders.size())))}}));
-        return;
+        if (folders.empty()) return {};
+        return {"vault.moveFolderToTrash",
+                with({{"folderId", idOf(folders.at(pick(folders.size())))}})};
       case 6:
-        if (trash.empty()) return;
-        call("vault.restoreFromTrash", with({{"itemId", idOf(trash.at(pick(trash.size())))}}));
-        return;
+        if (trash.empty()) return {};
+        return {"vault.restoreFromTrash", with({{"itemId", idOf(trash.at(pick(trash.size())))}})};
       default:
-        if (trash.empty()) return;
-        call("vault.permanentlyDeleteTrashItem",
-             with({{"itemId", idOf(trash.at(pick(trash.size())))}}));
-        return;
+        if (trash.empty()) return {};
+        return {"vault.permanentlyDeleteTrashItem",
+                with({{"itemId", idOf(trash.at(pick(trash.size())))}})};
     }
   }
 };
@@ -108,10 +128,16 @@ TEST_F(PowerCutTest, AFreshStartFindsWhatWasAcknowledgedOrTheCutOperationWhole) 
       runOne(path, listsOf(engine, path), ++version);
 
     const auto before = listsOf(engine, path);
+    auto [name, args] = choose(path, before, ++version);
+    if (name.empty()) continue;
+    // A twin of the vault shows the operation's whole result.
+    const auto twin = path + "-twin";
+    std::filesystem::copy(path, twin, std::filesystem::copy_options::recursive);
+
     const auto cut = 1 + pick(24);
     const auto stepsBefore = files->stepsTaken();
     files->crashAfter(cut);
-    runOne(path, before, ++version);
+    call(name, args);
     const bool finishedBeforeTheCut = files->stepsTaken() - stepsBefore < cut;
     const auto after = listsOf(engine, path);
     files->restartAfterCrash();
@@ -122,8 +148,14 @@ TEST_F(PowerCutTest, AFreshStartFindsWhatWasAcknowledgedOrTheCutOperationWhole) 
     if (finishedBeforeTheCut) {
       EXPECT_EQ(onDisk, after) << "an acknowledged change was lost";
     } else {
-      EXPECT_TRUE(onDisk == before || onDisk == after)
-          << "the cut operation is half done: " << json::serialize(onDisk);
+      args["vaultPath"] = twin;
+      core::EngineCommands twinEngine{core::EngineConfig{appData, {home}}, files};
+      twinEngine.run(name, args, quiet);
+      const bool creates = name == "page.createPage" || name == "page.createFolder";
+      const auto done = withoutTimes(listsOf(twinEngine, twin), creates);
+      EXPECT_TRUE(onDisk == before || withoutTimes(onDisk, creates) == done)
+          << name << " is half done.\non disk: " << json::serialize(onDisk)
+          << "\nbefore: " << json::serialize(before) << "\ndone: " << json::serialize(done);
     }
     for (const auto& page : onDisk.at("vault.loadVaultPages").as_array()) {
       const auto loaded =
