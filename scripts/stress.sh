@@ -36,7 +36,7 @@ run_crash() {
   local status=$?
   cat "$log.out"; head -n 20 "$log.err"
   [[ $status -ne 0 ]] && failed=1
-  rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "$name" "$rounds" \
+  rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "$name" "$(number '\d+ (rounds|SIGKILLs)' "$log.out")" \
     "$(number '\d+ (saves|operations) sent' "$log.out")" "$(number '\d+ acknowledged' "$log.out")" \
     "$(number '\d+ files checked' "$log.out")" "$(problems "$log.err" $status)" - -)")
 }
