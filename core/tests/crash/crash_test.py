@@ -18,7 +18,8 @@ import sys
 import tempfile
 import time
 
-from bridge import Bridge
+sys.dont_write_bytecode = True  # importing the shared bridge leaves no __pycache__ in the tree
+from bridge import Bridge  # noqa: E402
 
 PAGES = 6
 TEMPORARY_FILE = re.compile(r"^\..+\.tmp-\d+-\d+$")

@@ -31,7 +31,8 @@ import sys
 import tempfile
 import time
 
-from bridge import Bridge
+sys.dont_write_bytecode = True  # importing the shared bridge leaves no __pycache__ in the tree
+from bridge import Bridge  # noqa: E402
 
 TEMPORARY_FILE = re.compile(r"^\..+\.tmp-\d+-\d+$")
 # Written by the background writer, so a kill may still find the earlier state.
