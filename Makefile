@@ -1,5 +1,5 @@
 # The two commands of the README, plus install, the benchmarks and formatting.
-.PHONY: run test bench deps format install
+.PHONY: run test stress bench deps format install
 
 BUILD_DIR ?= build
 # `make install PREFIX=/usr DESTDIR=/tmp/stage` stages a system install.
@@ -18,6 +18,11 @@ install: deps
 
 test: deps
 	scripts/test-all.sh
+
+# Long crash runs (1,000 SIGKILLs each) and minutes of fuzzing; STRESS_FUZZ_SECONDS
+# sets the time per fuzz target.
+stress: deps
+	scripts/stress.sh $(BUILD_DIR)
 
 bench:
 	VANTELO_BENCH=1 scripts/install-deps

@@ -13,13 +13,13 @@ import json
 import os
 import random
 import re
-import selectors
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # importing the shared bridge leaves no __pycache__ in the tree
+from bridge import Bridge  # noqa: E402
 
 PAGES = 6
 TEMPORARY_FILE = re.compile(r"^\..+\.tmp-\d+-\d+$")
@@ -51,82 +51,21 @@ def version_of(page_file):
     return page_file["page"]["content"]["children"][2]["data"]["version"]
 
 
-class Bridge:
-    """One `vantelo --bridge-stdio` process and its JSON-lines conversation."""
-
-    def __init__(self, executable, env):
-        self.process = subprocess.Popen(
-            [executable, "--bridge-stdio"],
-            stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL,
-            env=env,
-        )
-        self.next_id = 0
-        self.buffer = b""
-        self.selector = selectors.DefaultSelector()
-        self.selector.register(self.process.stdout, selectors.EVENT_READ)
-        os.set_blocking(self.process.stdout.fileno(), False)
-
-    def send(self, cmd, args):
-        self.next_id += 1
-        line = json.dumps({"id": self.next_id, "cmd": cmd, "args": args}) + "\n"
-        self.process.stdin.write(line.encode())
-        self.process.stdin.flush()
-        return self.next_id
-
-    def replies(self, timeout):
-        """Replies that arrive within `timeout` seconds."""
-        if not self.selector.select(timeout):
-            return []
-        chunk = self.process.stdout.read()
-        if not chunk:
-            return []
-        self.buffer += chunk
-        *lines, self.buffer = self.buffer.split(b"\n")
-        return [json.loads(line) for line in lines if line.strip()]
-
-    def call(self, cmd, args, timeout=10):
-        wanted = self.send(cmd, args)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            for reply in self.replies(0.1):
-                if reply.get("id") == wanted:
-                    if "ok" not in reply:
-                        raise RuntimeError(f"{cmd} failed: {reply}")
-                    return reply["ok"]
-        raise RuntimeError(f"no reply to {cmd}")
-
-    def kill(self):
-        self.process.send_signal(signal.SIGKILL)
-        self.process.wait()
-        self.selector.close()
-        for stream in (self.process.stdin, self.process.stdout):
-            try:
-                stream.close()
-            except OSError:
-                pass  # the pipe to a killed process may refuse its last flush
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=10)
-        self.selector.close()
-        self.process.stdout.close()
-
-
 def check_vault(vault, page_ids, acknowledged, in_flight):
-    """Problems found on disk; an empty list when the vault is whole."""
+    """Problems found on disk (an empty list when the vault is whole) and the number of files parsed."""
     problems = []
+    checked = 0
     for name in sorted(os.listdir(vault)) + [".vantelo/" + n for n in os.listdir(vault / ".vantelo")]:
         path = vault / name
         if path.is_dir() or TEMPORARY_FILE.match(path.name):
             continue
         try:
             json.loads(path.read_text(encoding="utf-8"))
+            checked += 1
         except (ValueError, UnicodeDecodeError) as error:
             problems.append(f"{name} does not parse: {error} ({path.stat().st_size} bytes)")
     if problems:
-        return problems
+        return problems, checked
 
     manifest = json.loads((vault / ".vantelo" / "vault.json").read_text())
     listed = {entry["id"] for entry in manifest["pages"]}
@@ -139,7 +78,7 @@ def check_vault(vault, page_ids, acknowledged, in_flight):
             problems.append(f"page {page} holds version {version}, expected one of {sorted(allowed)}")
         elif page_file["page"]["content"] != content(page, version, page_ids):
             problems.append(f"page {page} version {version} differs from what was sent")
-    return problems
+    return problems, checked
 
 
 def main():
@@ -174,7 +113,7 @@ def main():
 
         acknowledged = [0] * PAGES
         version = 0
-        saves = acks = kills_mid_save = 0
+        saves = acks = kills_mid_save = files_checked = 0
         for round_number in range(options.rounds):
             bridge = Bridge(options.vantelo, env)
             in_flight = [None] * PAGES
@@ -209,7 +148,8 @@ def main():
             bridge.kill()
             kills_mid_save += any(v is not None for v in in_flight)
 
-            problems = check_vault(vault, page_ids, acknowledged, in_flight)
+            problems, checked = check_vault(vault, page_ids, acknowledged, in_flight)
+            files_checked += checked
             if problems:
                 print(f"round {round_number + 1} (seed {seed}): the vault is damaged:", file=sys.stderr)
                 for problem in problems:
@@ -222,7 +162,7 @@ def main():
         leftovers = sum(1 for name in os.listdir(vault) if TEMPORARY_FILE.match(name))
         leftovers += sum(1 for name in os.listdir(vault / ".vantelo") if TEMPORARY_FILE.match(name))
         print(f"crash test: {options.rounds} SIGKILLs ({kills_mid_save} with saves in flight), "
-              f"{saves} saves sent, {acks} acknowledged, 0 torn or lost files, "
+              f"{saves} saves sent, {acks} acknowledged, {files_checked} files checked, 0 torn or lost files, "
               f"{leftovers} leftover temporary files, {time.monotonic() - started:.1f} s (seed {seed})")
         return 0
     finally:
