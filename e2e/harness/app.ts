@@ -1,10 +1,12 @@
 // Starts the real vantelo executable under WebDriver control with a private
 // HOME, XDG_DATA_HOME and dialog answers, and gives tests a small API over it.
+import { execFile } from "node:child_process";
 import { existsSync } from "node:fs";
 import { chmod, mkdir, mkdtemp, readFile, rename, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import { setTimeout as sleep } from "node:timers/promises";
 import { remote } from "webdriverio";
 import { startDriver, type Driver } from "./driver";
@@ -205,7 +207,11 @@ export class VanteloApp {
   async screenshot(name: string): Promise<string> {
     await mkdir(ARTIFACTS_DIR, { recursive: true });
     const file = join(ARTIFACTS_DIR, `${name.replace(/[^\w.-]+/g, "_")}.png`);
-    await this.browser.saveScreenshot(file);
+    // The X server's picture of the screen. WebDriver's own screenshot waits
+    // for a rendering update of the web view, and with the accelerated
+    // compositor off that update can fail to come while a field has the
+    // focus, which hung the test until its timeout.
+    await promisify(execFile)("import", ["-window", "root", file], { timeout: 10_000 });
     return file;
   }
 
