@@ -179,7 +179,19 @@ describe("page editing", () => {
   });
 
   it("a callout is written in its form, confirmed, and opened again with the edit button", async () => {
-    await browser().$("[data-editor-blank]").click();
+    // Right after the drag above, the driver's first click on the blank area
+    // sometimes opens no insertion line; click again until it shows.
+    await browser().waitUntil(
+      async () => {
+        await browser().$("[data-editor-blank]").click();
+        return editor().insertionLine().isExisting();
+      },
+      {
+        timeout: 10_000,
+        interval: 500,
+        timeoutMsg: "a click on the blank area opened no insertion line",
+      },
+    );
     await pickBlock("callout");
     await browser().waitUntil(async () => (await editor().activeElement()).tag === "DIV", {
       timeout: 10_000,
