@@ -6,14 +6,19 @@ import { createElement } from "react";
 
 const table = icons as Record<string, LucideIcon>;
 
-/** The named icon, or `Box` when the set has none by that name. */
-export function iconByName(name: unknown): LucideIcon {
-  if (typeof name !== "string") return Box;
+/** The named icon, or undefined when the set has none by that name. */
+export function findIcon(name: unknown): LucideIcon | undefined {
+  if (typeof name !== "string") return undefined;
   // Some names are kept in the set with a lower-case "x" (Grid3x3 for Grid3X3).
   for (const candidate of [name, name.replace(/(\d)X(\d)/g, "$1x$2")]) {
     if (Object.hasOwn(table, candidate)) return table[candidate];
   }
-  return Box;
+  return undefined;
+}
+
+/** The named icon, or `Box` when the set has none by that name. */
+export function iconByName(name: unknown): LucideIcon {
+  return findIcon(name) ?? Box;
 }
 
 /** The named icon drawn in place; `Box` when the set has none by that name. */

@@ -12,7 +12,7 @@ import {
 } from "../../components-library/registry";
 import { useTexts } from "../../i18n/i18nContext";
 import { resolveTextKey } from "../../i18n/resolveTextKey";
-import { componentIcon } from "./componentIcons";
+import { findIcon } from "../../components-library/shared/iconByName";
 import { PICKER_SOURCES, sourceCounts, type PickerList } from "./pickerList";
 
 const SOURCE_ICONS: Record<ComponentSource, LucideIcon> = {
@@ -46,7 +46,7 @@ export function BlockPickerPanel(props: BlockPickerPanelProps) {
   const label = (key: string) => resolveTextKey(key, t);
 
   const entry = (definition: ComponentDefinition, position: number): ReactNode => {
-    const Icon = componentIcon(definition.icon);
+    const Icon = findIcon(definition.icon);
     return (
       <button
         key={definition.id}
@@ -140,7 +140,7 @@ export function BlockPickerPanel(props: BlockPickerPanelProps) {
         ) : list.groups ? (
           list.groups.map(([id, definitions]) => {
             const heading = findFilterCategory(id);
-            const Icon = heading && componentIcon(heading.icon);
+            const Icon = heading && findIcon(heading.icon);
             return (
               <div key={id} className="mb-3 last:mb-0">
                 <div className="mb-1 flex items-center gap-1 px-2 text-xs text-muted-foreground">
@@ -174,6 +174,6 @@ function chipCategories() {
   return filterCategories.map(({ id, name, icon }) => ({
     id: id as string | null,
     name,
-    icon: componentIcon(icon),
+    icon: findIcon(icon),
   }));
 }
