@@ -4,7 +4,7 @@
 // web view's console (window.renderTracker) or from code they add while
 // chasing a render loop.
 import { saveDialogService, type SaveResult } from "../services/saveDialogService";
-import { printDetails, printSummary } from "./renderReports";
+import { formatMs, printDetails, printSummary } from "./renderReports";
 import { toPlainData } from "./safeJson";
 import { callerFrames } from "./stackTrace";
 
@@ -48,7 +48,7 @@ export class RenderTracker {
     console.log(
       `[RENDER #${count}] ${component}`,
       reason ? `(${reason})` : "",
-      `@ ${entry.timestamp.toFixed(2)}ms`,
+      `@ ${formatMs(entry.timestamp)}`,
     );
   }
 

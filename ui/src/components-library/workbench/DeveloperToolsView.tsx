@@ -13,10 +13,10 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { useEffect, useRef, useState, type PointerEvent } from "react";
+import { DebugLogPanel } from "../../diagnostics/DebugLogPanel";
 import { useTexts } from "../../i18n/i18nContext";
 import { IconButton } from "../../layout/controls/IconButton";
 import { TemplateGallery } from "../templates/TemplateGallery";
-import { DebugLogList } from "./DebugLogList";
 import { SchemaEditor } from "./SchemaEditor";
 import { selectWorkbenchTab, useWorkbenchStore, type WorkbenchTab } from "./workbenchStore";
 
@@ -147,7 +147,7 @@ export function DeveloperToolsView() {
               <TemplateGallery onLoadToEditor={() => setTab("editor")} />
             </div>
           )}
-          {tab === "debug" && <DebugLogList />}
+          {tab === "debug" && <DebugLogPanel />}
         </div>
       </div>
     </div>
