@@ -1,5 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import "./diagnostics/publishRenderTracker";
 import "./engine/data/flushOnClose";
 import { I18nProvider } from "./i18n/I18nProvider";
 import { installCloseHandshake, onBeforeClose } from "./platform/closeHandshake";
