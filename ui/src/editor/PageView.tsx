@@ -34,6 +34,8 @@ import {
   replaceBlock,
 } from "./page/structuralEdits";
 import { usePageLoader } from "./page/usePageLoader";
+import { openSlashInputBelowBlock } from "./slash/slashPlacement";
+import { useSlashShortcut } from "./slash/useSlashShortcut";
 
 export interface PageViewProps {
   /** The tab showing the page (not read). */
@@ -113,6 +115,9 @@ export function PageView({ pageId }: PageViewProps) {
         }),
       onDelete: (index) =>
         structuralRef.current((root) => (blockAt(root, index) ? removeBlock(root, index) : null)),
+      onSlashInput: (index) => {
+        if (containerRef.current) openSlashInputBelowBlock(containerRef.current, index);
+      },
     }),
     [],
   );
@@ -161,6 +166,8 @@ export function PageView({ pageId }: PageViewProps) {
     });
     return () => cancelAnimationFrame(frame);
   }, [focusRequest, tree, vaultPath, currentTree, applyStructuralChange]);
+
+  useSlashShortcut(containerRef, { pageId, vaultPath, insertOpen: insertPosition !== null });
 
   const closeInsertion = useCallback(() => {
     setInsertPosition(null);

@@ -1,9 +1,11 @@
 // The top of the interface below the providers: starts the restore and
 // settings load once, then shows the vault picker while no vault is open and
 // the workspace once one is. The settings dialog is mounted in both, so it
-// opens from the picker too.
+// opens from the picker too. The floating slash input lives beside the
+// workspace while a vault is open.
 import { useEffect } from "react";
 import { PageTabContent } from "../editor/PageTabContent";
+import { FloatingSlashInput } from "../editor/slash/FloatingSlashInput";
 import { WorkspaceLayout } from "../layout/WorkspaceLayout";
 import { SettingsDialog } from "../settings/dialog/SettingsDialog";
 import { selectInitialized, useSettingsStore } from "../stores/settingsStore";
@@ -24,9 +26,12 @@ export function AppRoot() {
   return (
     <div className="h-full" data-settings-ready={settingsReady}>
       {currentVault ? (
-        <WorkspaceLayout>
-          <PageTabContent />
-        </WorkspaceLayout>
+        <>
+          <WorkspaceLayout>
+            <PageTabContent />
+          </WorkspaceLayout>
+          <FloatingSlashInput />
+        </>
       ) : (
         <VaultPicker onVaultOpen={enlargeWindow} />
       )}

@@ -4,7 +4,15 @@
 import { useDraggable } from "@dnd-kit/core";
 import { CSS } from "@dnd-kit/utilities";
 import { clsx } from "clsx";
-import { Copy, GripVertical, Pencil, Plus, Trash2, type LucideIcon } from "lucide-react";
+import {
+  Copy,
+  GripVertical,
+  Pencil,
+  Plus,
+  SquareSlash,
+  Trash2,
+  type LucideIcon,
+} from "lucide-react";
 import type { MouseEvent, ReactNode } from "react";
 import type { SchemaComponent } from "../../engine/model";
 import { useTexts } from "../../i18n/i18nContext";
@@ -14,6 +22,8 @@ export interface BlockActions {
   onCopy(index: number): void;
   onEdit(index: number): void;
   onDelete(index: number): void;
+  /** Opens the floating slash input below the block. */
+  onSlashInput(index: number): void;
 }
 
 export interface BlockFrameProps {
@@ -107,6 +117,11 @@ export function BlockFrame({
           icon={Plus}
           label={t.blockActions.addBlock}
           onPress={() => actions.onAdd(index)}
+        />
+        <FrameButton
+          icon={SquareSlash}
+          label={t.blockActions.slashInput}
+          onPress={() => actions.onSlashInput(index)}
         />
       </div>
       <div className="min-w-0 flex-1">{children}</div>

@@ -3,7 +3,7 @@
 // line's text field keeps it throughout.
 import { clsx } from "clsx";
 import { FolderOpen, LayoutGrid, Package, Users, type LucideIcon } from "lucide-react";
-import { useState, type MouseEvent, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import {
   filterCategories,
   findFilterCategory,
@@ -13,6 +13,7 @@ import {
 import { useTexts } from "../../i18n/i18nContext";
 import { resolveTextKey } from "../../i18n/resolveTextKey";
 import { findIcon } from "../../components-library/shared/iconByName";
+import { keepFocus, PickerEntry } from "./PickerEntry";
 import { PICKER_SOURCES, sourceCounts, type PickerList } from "./pickerList";
 
 const SOURCE_ICONS: Record<ComponentSource, LucideIcon> = {
@@ -35,9 +36,6 @@ export interface BlockPickerPanelProps {
   onBrowseMore(): void;
 }
 
-/** Keeps the focus where it is: the insertion line's field. */
-const keepFocus = (event: MouseEvent) => event.preventDefault();
-
 export function BlockPickerPanel(props: BlockPickerPanelProps) {
   const { t } = useTexts();
   const { query, list, source, category, highlight } = props;
@@ -45,33 +43,15 @@ export function BlockPickerPanel(props: BlockPickerPanelProps) {
   const [counts] = useState(sourceCounts);
   const label = (key: string) => resolveTextKey(key, t);
 
-  const entry = (definition: ComponentDefinition, position: number): ReactNode => {
-    const Icon = findIcon(definition.icon);
-    return (
-      <button
-        key={definition.id}
-        type="button"
-        tabIndex={-1}
-        onMouseDown={keepFocus}
-        onMouseEnter={() => props.onHighlightChange(position)}
-        onClick={() => props.onSelect(definition)}
-        className={clsx(
-          "flex w-full items-center gap-3 rounded-md px-2 py-1.5 text-left",
-          position === highlight && "bg-accent",
-        )}
-      >
-        <span className="flex h-8 w-8 shrink-0 items-center justify-center rounded-md bg-muted">
-          {Icon && <Icon size={16} aria-hidden="true" />}
-        </span>
-        <span className="min-w-0 flex-1">
-          <span className="block text-sm font-medium">{label(definition.name)}</span>
-          <span className="block truncate text-xs text-muted-foreground">
-            {label(definition.description)}
-          </span>
-        </span>
-      </button>
-    );
-  };
+  const entry = (definition: ComponentDefinition, position: number): ReactNode => (
+    <PickerEntry
+      key={definition.id}
+      definition={definition}
+      highlighted={position === highlight}
+      onHighlight={() => props.onHighlightChange(position)}
+      onSelect={() => props.onSelect(definition)}
+    />
+  );
 
   let position = 0;
   const next = () => position++;

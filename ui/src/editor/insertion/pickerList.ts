@@ -1,6 +1,6 @@
-// What the block picker lists: the registry's installed and enabled
-// components of the chosen source, filtered by query or category; grouped by
-// category while neither is set.
+// What the block picker and the slash menu list: the registry's installed and
+// enabled components of the chosen source (any source when none is chosen),
+// filtered by query or category; grouped by category while neither is set.
 import {
   componentRegistry,
   groupComponentsByCategory,
@@ -22,7 +22,7 @@ export interface PickerList {
 
 export function pickerList(
   query: string,
-  source: ComponentSource,
+  source: ComponentSource | null,
   category: string | null,
 ): PickerList {
   // The user's own components live in their store, not in the registry; any
@@ -31,7 +31,7 @@ export function pickerList(
     return { groups: null, shown: libraryList("local", category ?? "all", query) };
   }
   const found = componentRegistry.search(query, {
-    source,
+    ...(source ? { source } : {}),
     installedOnly: true,
     enabledOnly: true,
     ...(category ? { category } : {}),

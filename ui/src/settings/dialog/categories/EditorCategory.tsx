@@ -33,6 +33,16 @@ export function EditorCategory() {
         checked={editor.spellCheck === true}
         onChange={(spellCheck) => updateEditor({ spellCheck })}
       />
+      <SettingRow label={texts.shortcuts} description={texts.shortcutSlashInput}>
+        {(labelId) => (
+          <kbd
+            aria-labelledby={labelId}
+            className="rounded border border-border bg-muted px-2 py-0.5 font-mono text-xs"
+          >
+            Ctrl+/
+          </kbd>
+        )}
+      </SettingRow>
     </>
   );
 }
