@@ -39,8 +39,13 @@ function measureCentres(slots: readonly BlockSlot[]): Centre[] {
   });
 }
 
+// One object for the view's whole life: the toolkit memoises its sensors on
+// this object's identity, and a new one per render would hand every block's
+// drag hook a new context, redrawing all frames whenever the page changes.
+const POINTER_ACTIVATION = { activationConstraint: { distance: 8 } };
+
 export function SortableBlocks({ slots, onMove, onTargetChange, children }: SortableBlocksProps) {
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
+  const sensors = useSensors(useSensor(PointerSensor, POINTER_ACTIVATION));
   const centres = useRef<Centre[]>([]);
   const target = useRef<string | null>(null);
 
