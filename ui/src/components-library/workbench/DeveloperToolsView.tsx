@@ -17,6 +17,7 @@ import { DebugLogPanel } from "../../diagnostics/DebugLogPanel";
 import { useTexts } from "../../i18n/i18nContext";
 import { IconButton } from "../../layout/controls/IconButton";
 import { TemplateGallery } from "../templates/TemplateGallery";
+import { SchemaGuideView } from "./guide/SchemaGuideView";
 import { SchemaEditor } from "./SchemaEditor";
 import { selectWorkbenchTab, useWorkbenchStore, type WorkbenchTab } from "./workbenchStore";
 
@@ -25,17 +26,6 @@ const MAX_DOCS_WIDTH = 600;
 
 export const clampDocsWidth = (width: number) =>
   Math.min(MAX_DOCS_WIDTH, Math.max(MIN_DOCS_WIDTH, width));
-
-function DocsOutline() {
-  const { t } = useTexts();
-  return (
-    <ul className="space-y-1 p-3 text-sm text-muted-foreground">
-      {Object.values(t.developerTools.docs.sections).map((title) => (
-        <li key={title}>{title}</li>
-      ))}
-    </ul>
-  );
-}
 
 export function DeveloperToolsView() {
   const { t } = useTexts();
@@ -92,7 +82,7 @@ export function DeveloperToolsView() {
                 />
               </div>
               <div className="min-h-0 flex-1 overflow-y-auto">
-                <DocsOutline />
+                <SchemaGuideView />
               </div>
             </aside>
             <div
