@@ -14,6 +14,7 @@ import { useTexts } from "../../i18n/i18nContext";
 import { resolveTextKey } from "../../i18n/resolveTextKey";
 import { keepFocus, PickerEntry } from "../insertion/PickerEntry";
 import { pickerList } from "../insertion/pickerList";
+import { moveHighlight } from "./menuHighlight";
 import { MENU_WIDTH, menuPosition } from "./menuPosition";
 import type { SlashInputPosition } from "./slashInputStore";
 
@@ -52,11 +53,8 @@ export function SlashMenu({ query, linePosition, onSelect }: SlashMenuProps) {
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.isComposing) return;
       const { shown: entries, highlight: current, onSelect: select } = keys.current;
-      // Positions stay inside the list, and at 0 when it is empty: there is
-      // never a highlight before the first entry.
-      const last = Math.max(entries.length - 1, 0);
-      if (event.key === "ArrowDown") setHighlight(Math.min(current + 1, last));
-      else if (event.key === "ArrowUp") setHighlight(Math.max(current - 1, 0));
+      if (event.key === "ArrowDown") setHighlight(moveHighlight(current, 1, entries.length));
+      else if (event.key === "ArrowUp") setHighlight(moveHighlight(current, -1, entries.length));
       else if (event.key === "Enter") {
         const chosen = entries[current];
         if (chosen) select(chosen);

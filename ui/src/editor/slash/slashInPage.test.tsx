@@ -1,0 +1,174 @@
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { createDividerBlock, createTextBlock } from "../../components-library/blocks";
+import type { SchemaComponent } from "../../engine/model";
+import { initSandbox } from "../../engine/sandbox";
+import { I18nProvider } from "../../i18n/I18nProvider";
+import { EditorCategory } from "../../settings/dialog/categories/EditorCategory";
+import { focusAtEnd } from "../page/blockFields";
+import {
+  drawPage,
+  englishTexts,
+  installFakeVault,
+  openVault,
+  page,
+  VAULT,
+  type FakeVault,
+} from "../testing/pageHarness";
+import { FloatingSlashInput } from "./FloatingSlashInput";
+import { useSlashInputStore } from "./slashInputStore";
+
+const initial = useSlashInputStore.getState();
+let vault: FakeVault;
+let pageCounter = 0;
+
+beforeAll(async () => {
+  await initSandbox();
+});
+
+beforeEach(() => {
+  vi.spyOn(console, "log").mockImplementation(() => {});
+  vi.spyOn(console, "warn").mockImplementation(() => {});
+  useSlashInputStore.setState(initial, true);
+  vault = installFakeVault();
+  englishTexts();
+  openVault(VAULT);
+});
+
+afterEach(() => vi.restoreAllMocks());
+
+const rect = (left: number, top: number, width: number, height: number) =>
+  new DOMRect(left, top, width, height);
+
+/** Shows a page with the floating input beside it; the page column is 700 px wide at x 120. */
+async function showPage(...blocks: SchemaComponent[]) {
+  const pageId = `slash-page-${++pageCounter}`;
+  vault.files.set(`${VAULT}/${pageId}`, page(...blocks));
+  const view = drawPage(pageId);
+  render(
+    <I18nProvider>
+      <FloatingSlashInput />
+    </I18nProvider>,
+  );
+  await waitFor(() => expect(view.container.querySelector("[data-editor-blank]")).not.toBeNull());
+  const column = view.container.querySelector<HTMLElement>("[data-page-id]")!;
+  vi.spyOn(column, "getBoundingClientRect").mockReturnValue(rect(120, 40, 700, 600));
+  const blockAt = (n: number) =>
+    view.container.querySelector<HTMLElement>(`[data-block-index="${n}"]`)!;
+  const fieldOf = (n: number) => blockAt(n).querySelector<HTMLElement>('[contenteditable="true"]')!;
+  const slashKey = (target: Element, init: KeyboardEventInit = { ctrlKey: true }) =>
+    fireEvent.keyDown(target, { key: "/", code: "Slash", ...init });
+  const opened = () => {
+    const { isOpen, position, editorWidth, pageId: openedFor } = useSlashInputStore.getState();
+    return isOpen ? { position, editorWidth, pageId: openedFor } : null;
+  };
+  const lastSave = () => vault.saves.filter((save) => save.pageId === pageId).at(-1)?.content;
+  return { ...view, pageId, column, blockAt, fieldOf, slashKey, opened, lastSave };
+}
+
+/** The caret's box as the web view reports it (jsdom draws nothing). */
+function caretBox(box: DOMRect) {
+  Object.defineProperty(Range.prototype, "getBoundingClientRect", {
+    configurable: true,
+    value: () => box,
+  });
+}
+
+describe("opening the slash input from a page", () => {
+  it("Ctrl+/ opens it just below the caret, as wide as the page column", async () => {
+    const view = await showPage(createTextBlock("one"), createTextBlock("two"));
+    focusAtEnd(view.fieldOf(1));
+    caretBox(rect(300, 160, 0, 20));
+    expect(view.slashKey(view.fieldOf(1))).toBe(false);
+    expect(view.opened()).toEqual({
+      position: { x: 120, y: 184 },
+      editorWidth: 700,
+      pageId: view.pageId,
+    });
+    expect(document.activeElement).toBe(document.querySelector("[data-slash-input] input"));
+  });
+
+  it("without a caret box it opens below the focused block, else at the pointer", async () => {
+    const view = await showPage(createTextBlock("one"), createTextBlock(""));
+    caretBox(rect(0, 0, 0, 0));
+    vi.spyOn(view.blockAt(1), "getBoundingClientRect").mockReturnValue(rect(120, 90, 700, 30));
+    focusAtEnd(view.fieldOf(1));
+    view.slashKey(view.fieldOf(1));
+    expect(view.opened()?.position).toEqual({ x: 120, y: 124 });
+    act(() => useSlashInputStore.getState().close());
+
+    window.getSelection()!.removeAllRanges();
+    (document.activeElement as HTMLElement).blur();
+    fireEvent.mouseMove(document, { clientX: 400, clientY: 333 });
+    view.slashKey(document.body);
+    expect(view.opened()?.position).toEqual({ x: 120, y: 333 });
+  });
+
+  it.each([
+    ["a plain /", { ctrlKey: false }],
+    ["Ctrl+Alt+/", { ctrlKey: true, altKey: true }],
+  ])("%s does not open it", async (_, init) => {
+    const view = await showPage(createTextBlock("one"));
+    view.slashKey(view.fieldOf(0), init);
+    expect(view.opened()).toBeNull();
+  });
+
+  it("Ctrl+/ outside the page, or while the page's own insertion line is open, does not open it", async () => {
+    const view = await showPage(createTextBlock("one"));
+    const elsewhere = document.body.appendChild(document.createElement("input"));
+    view.slashKey(elsewhere);
+    elsewhere.remove();
+    expect(view.opened()).toBeNull();
+    fireEvent.click(view.container.querySelector("[data-editor-blank]")!);
+    const line = view.container.querySelector("[data-page-id] input:not([type])")!;
+    view.slashKey(line);
+    expect(view.opened()).toBeNull();
+  });
+
+  it("the block frame's command opens it below that block", async () => {
+    const view = await showPage(createTextBlock("one"), createDividerBlock());
+    vi.spyOn(view.blockAt(0), "getBoundingClientRect").mockReturnValue(rect(120, 40, 700, 36));
+    // The frame's buttons show while the pointer is over the block.
+    fireEvent.pointerOver(view.fieldOf(0));
+    fireEvent.mouseOver(view.fieldOf(0));
+    fireEvent.click(screen.getByRole("button", { name: "Insert with /" }));
+    expect(view.opened()).toEqual({
+      position: { x: 120, y: 80 },
+      editorWidth: 700,
+      pageId: view.pageId,
+    });
+  });
+});
+
+describe("appending from a page being edited", () => {
+  it("text typed just before stays, and the page's later write keeps the appended block", async () => {
+    const view = await showPage(createTextBlock("one"));
+    view.fieldOf(0).textContent = "typed";
+    fireEvent.input(view.fieldOf(0));
+    focusAtEnd(view.fieldOf(0));
+    caretBox(rect(300, 60, 0, 20));
+    view.slashKey(view.fieldOf(0));
+    const field = document.querySelector<HTMLInputElement>("[data-slash-input] input")!;
+    fireEvent.change(field, { target: { value: "/div" } });
+    fireEvent.keyDown(document, { key: "Enter" });
+    // The page view redraws with the new block at the end.
+    expect(view.blockAt(1).querySelector("hr")).not.toBeNull();
+    const stored = () => view.lastSave()?.children as SchemaComponent[] | undefined;
+    await waitFor(() => expect(stored()?.map((b) => b.element)).toEqual(["div", "hr"]));
+    // The typing's own write (500 ms after it) comes later and must carry the block too.
+    const savesBefore = vault.saves.length;
+    await waitFor(() => expect(vault.saves.length).toBeGreaterThan(savesBefore), { timeout: 1500 });
+    expect(stored()!.map((b) => b.element)).toEqual(["div", "hr"]);
+    expect(stored()![0].data?.content).toBe("typed");
+  });
+});
+
+it("lists Ctrl+/ among the shortcuts in the editor settings", () => {
+  render(
+    <I18nProvider>
+      <EditorCategory />
+    </I18nProvider>,
+  );
+  expect(screen.getByText("Ctrl+/")).toBeTruthy();
+  expect(screen.getByText("Keyboard Shortcuts")).toBeTruthy();
+});
