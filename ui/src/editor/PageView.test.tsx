@@ -200,8 +200,27 @@ describe("clicks", () => {
 });
 
 describe("frame operations", () => {
-  const press = (view: Awaited<ReturnType<typeof showPage>>, n: number, label: string) =>
+  type View = Awaited<ReturnType<typeof showPage>>;
+  const hover = (view: View, n: number) =>
+    fireEvent.pointerEnter(view.blockAt(n).firstElementChild!);
+  const press = (view: View, n: number, label: string) => {
+    hover(view, n);
     fireEvent.click(view.blockAt(n).querySelector(`button[aria-label="${label}"]`)!);
+  };
+
+  it("a block's buttons exist while the pointer is over it or the focus is inside it", async () => {
+    const view = await showPage(createTextBlock("a"), createTextBlock("b"));
+    const buttons = (n: number) => view.blockAt(n).querySelectorAll("button").length;
+    expect([buttons(0), buttons(1)]).toEqual([0, 0]);
+    hover(view, 0);
+    expect([buttons(0), buttons(1)]).toEqual([5, 0]);
+    fireEvent.pointerLeave(view.blockAt(0).firstElementChild!);
+    expect(buttons(0)).toBe(0);
+    act(() => field(view.blockAt(1)).focus());
+    expect(buttons(1)).toBe(5);
+    act(() => field(view.blockAt(1)).blur());
+    expect(buttons(1)).toBe(0);
+  });
 
   it("copy inserts a copy below with a new root id and the same inner ids, keeping typed text", async () => {
     const list = createListBlock("bullet");
@@ -219,6 +238,8 @@ describe("frame operations", () => {
     const callout = createCalloutBlock("note");
     callout.data!.isEditing = false;
     const view = await showPage(createTextBlock("t"), callout);
+    hover(view, 0);
+    expect(view.blockAt(0).querySelector('button[aria-label="Copy"]')).not.toBeNull();
     expect(view.blockAt(0).querySelector('button[aria-label="Edit"]')).toBeNull();
     press(view, 1, "Edit");
     expect((view.cached().children![1] as SchemaComponent).data!.isEditing).toBe(true);
