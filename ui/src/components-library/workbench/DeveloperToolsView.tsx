@@ -91,6 +91,7 @@ export function DeveloperToolsView() {
               onPointerDown={startDrag}
               onPointerMove={drag}
               onPointerUp={() => setDragging(false)}
+              onLostPointerCapture={() => setDragging(false)}
               className="group flex w-1 shrink-0 cursor-col-resize items-center justify-center hover:bg-accent"
             >
               <GripVertical
