@@ -76,10 +76,6 @@ export class RenderTracker {
     console.log(`🎯 渲染追踪已${enabled ? "启用" : "禁用"}`);
   }
 
-  isEnabled(): boolean {
-    return this.enabled;
-  }
-
   /** A new list holding the current entries (the entries themselves are shared). */
   getLogs(): RenderEntry[] {
     return [...this.logs];
@@ -105,7 +101,7 @@ export class RenderTracker {
   }
 
   /** The export document: a summary of the counts, then the entries. */
-  exportText(): string {
+  private exportText(): string {
     const document = {
       summary: { totalRenders: this.logs.length, components: this.getRenderCounts() },
       // Props are whatever the caller passed: cycles, BigInts and the like
