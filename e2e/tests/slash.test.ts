@@ -1,0 +1,125 @@
+// The floating slash input in the real window: Ctrl+/ in a page opens it
+// below the caret, "/div" and Enter append a divider at the end of the page,
+// and the page file holds it.
+import { join } from "node:path";
+import { describe, expect, it } from "vitest";
+import { useApp } from "../harness/useApp";
+import { openVaultWithFiles, pageEditor } from "./pageEditing";
+import { newId, writeVault } from "./workspaceVault";
+
+const notes = newId();
+let vaultPath = "";
+
+const handle = useApp({
+  prepare: async ({ home }) => {
+    vaultPath = join(home, "Documents", "Slash");
+    await writeVault(vaultPath, "Slash", [], [{ id: notes, title: "Notes" }]);
+    return [];
+  },
+});
+
+const browser = () => handle.app.browser;
+const editor = () => pageEditor(handle.app, vaultPath);
+const slashField = () => browser().$("[data-slash-input] input");
+
+/** Puts the caret at the end of the first text block and presses Ctrl+/. */
+async function openAtCaret(block: number) {
+  await editor().focusEnd(`[data-block-index="${block}"] [contenteditable="true"]`);
+  await browser().keys(["Control", "/"]);
+  await slashField().waitForDisplayed({ timeout: 3_000 });
+  await browser().waitUntil(async () => await slashField().isFocused(), {
+    timeout: 3_000,
+    timeoutMsg: "the slash input never took the focus",
+  });
+}
+
+async function settings(choose: string) {
+  await browser()
+    .$(
+      '[data-testid="navigation-rail"] button[aria-label="设置"], [data-testid="navigation-rail"] button[aria-label="Settings"]',
+    )
+    .click();
+  const dialog = browser().$('[data-testid="settings-dialog"]');
+  await dialog.waitForDisplayed({ timeout: 5_000 });
+  await dialog.$(choose).click();
+  await dialog.$('button[aria-label="Close"], button[aria-label="关闭"]').click();
+  await dialog.waitForExist({ reverse: true, timeout: 5_000 });
+}
+
+describe("floating slash input", () => {
+  it('Ctrl+/ in a page, "/div" and Enter append a divider that reaches the page file', async () => {
+    await openVaultWithFiles(handle.app, vaultPath);
+    await editor().openFromTree(notes);
+    // A text block to write in, made through the insertion line (a word
+    // without doubled letters: two equal keys in a row may reach WebKit as one).
+    await browser().$("[data-editor-blank]").click();
+    await editor().insertionLine().waitForDisplayed({ timeout: 3_000 });
+    await browser().keys([..."Note"]);
+    await browser().keys("Enter");
+    await browser().keys("Escape");
+    const textBlock = (await editor().blockCount()) - 1;
+    await editor().waitForStored(
+      notes,
+      (blocks) => blocks[textBlock]?.data?.content === "Note",
+      "the text block never reached the page file",
+    );
+
+    await openAtCaret(textBlock);
+    // The line opens below the caret's line, across the page's column.
+    const placed = await browser().execute((index) => {
+      const line = document.querySelector("[data-slash-input]")!.getBoundingClientRect();
+      const block = document
+        .querySelector(`[data-block-index="${index}"]`)!
+        .getBoundingClientRect();
+      const column = document.querySelector("[data-page-id]")!.getBoundingClientRect();
+      return {
+        below: line.top >= block.top,
+        left: line.left - column.left,
+        width: line.width - column.width,
+      };
+    }, textBlock);
+    expect(placed).toEqual({ below: true, left: 0, width: 0 });
+
+    await browser().keys([..."/div"]);
+    await browser().$("[data-slash-menu]").waitForDisplayed({ timeout: 3_000 });
+    await browser().keys("Enter");
+    await slashField().waitForExist({ reverse: true, timeout: 3_000 });
+    await editor().waitForStored(
+      notes,
+      (blocks) => blocks.at(-1)?.element === "hr",
+      "the divider never reached the page file",
+    );
+    const stored = await editor().blocks(notes);
+    expect(stored.at(-2)?.data?.content).toBe("Note");
+    await browser()
+      .$(`[data-block-index="${stored.length - 1}"] hr`)
+      .waitForExist({ timeout: 3_000 });
+  }, 60_000);
+
+  it("shows the menu in both languages and themes", async () => {
+    const shoot = async (name: string) => {
+      const textBlock = Number(
+        await browser().execute(() => {
+          const field = document.querySelector('[data-block-index] [contenteditable="true"]');
+          return field?.closest("[data-block-index]")?.getAttribute("data-block-index") ?? "0";
+        }),
+      );
+      await openAtCaret(textBlock);
+      await browser().keys("/");
+      await browser()
+        .$("[data-slash-menu] [data-slash-entry]")
+        .waitForDisplayed({ timeout: 3_000 });
+      await handle.app.screenshot(`slash-${name}`);
+      await browser().keys("Escape");
+      await slashField().waitForExist({ reverse: true, timeout: 3_000 });
+    };
+    await shoot("zh-light");
+    await settings("button*=深色");
+    await shoot("zh-dark");
+    await settings("button=English");
+    await shoot("en-dark");
+    await settings("button*=Light");
+    await shoot("en-light");
+    await settings("button*=中文");
+  }, 90_000);
+});
