@@ -2,7 +2,7 @@
 // window.renderTracker from the page's script, the tracker panel's pause,
 // refresh and clear, the JSON export through the save dialog, and the schema
 // debug log filled by the workbench preview.
-import { copyFile, mkdir, readFile } from "node:fs/promises";
+import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { describe, expect, it } from "vitest";
@@ -94,7 +94,6 @@ const panelButton = (label: string) => browser().$(PANEL).$(`button=${label}`);
 
 /** The Debug tab scrolled to its top (tracker) and to its bottom (debug log), light and dark. */
 async function screenshots(language: string) {
-  await mkdir("/tmp/shots", { recursive: true });
   for (const dark of [false, true]) {
     await browser().execute((on) => document.documentElement.classList.toggle("dark", on), dark);
     for (const [part, top] of [
@@ -105,8 +104,7 @@ async function screenshots(language: string) {
         document.querySelector('[data-testid="debug-log-panel"]')?.scrollTo(0, y);
       }, top);
       await sleep(300);
-      const name = `debug-${language}-${dark ? "dark" : "light"}${part}`;
-      await copyFile(await app().screenshot(name), `/tmp/shots/${name}.png`);
+      await app().screenshot(`debug-${language}-${dark ? "dark" : "light"}${part}`);
     }
   }
   await browser().execute(() => document.documentElement.classList.remove("dark"));
