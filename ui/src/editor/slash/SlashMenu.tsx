@@ -99,7 +99,7 @@ export function SlashMenu({ query, linePosition, onSelect }: SlashMenuProps) {
       className="fixed z-50 rounded-lg border border-border bg-popover p-2 text-popover-foreground shadow-lg"
     >
       {query === "" && (
-        <div className="hide-scrollbar mb-1 flex gap-1 overflow-x-auto border-b border-border pb-1.5">
+        <div className="hide-scrollbar mb-1 flex gap-0.5 overflow-x-auto border-b border-border pb-1.5">
           {CHIPS.map(({ id, name }) => (
             <button
               key={id ?? "all"}
@@ -108,7 +108,7 @@ export function SlashMenu({ query, linePosition, onSelect }: SlashMenuProps) {
               aria-pressed={category === id}
               onClick={() => setCategory(id)}
               className={clsx(
-                "shrink-0 rounded-full px-2.5 py-1 text-xs",
+                "shrink-0 rounded-full px-2 py-1 text-xs",
                 category === id ? "bg-accent text-accent-foreground" : "text-muted-foreground",
               )}
             >
