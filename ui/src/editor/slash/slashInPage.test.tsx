@@ -88,6 +88,14 @@ describe("opening the slash input from a page", () => {
     expect(document.activeElement).toBe(document.querySelector("[data-slash-input] input"));
   });
 
+  it("a caret at the window's bottom edge keeps the line inside the window", async () => {
+    const view = await showPage(createTextBlock("one"));
+    focusAtEnd(view.fieldOf(0));
+    caretBox(rect(300, window.innerHeight - 10, 0, 20));
+    view.slashKey(view.fieldOf(0));
+    expect(view.opened()?.position).toEqual({ x: 120, y: window.innerHeight - 40 });
+  });
+
   it("without a caret box it opens below the focused block, else at the pointer", async () => {
     const view = await showPage(createTextBlock("one"), createTextBlock(""));
     caretBox(rect(0, 0, 0, 0));

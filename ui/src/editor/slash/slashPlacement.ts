@@ -6,6 +6,8 @@ import { useSlashInputStore, type SlashInputPosition } from "./slashInputStore";
 
 /** Space between the line the caret is on and the floating line below it. */
 const GAP = 4;
+/** Room kept for the floating line itself at the window's bottom edge. */
+const LINE_ROOM = 40;
 
 export interface SlashPlacement {
   position: SlashInputPosition;
@@ -29,9 +31,11 @@ function focusedBlockRect(inside: Element): DOMRect | null {
   return (enclosingBlock(focused)?.element ?? focused).getBoundingClientRect();
 }
 
+/** The line across the column at `top`, kept inside the window so a caret at its bottom still shows it. */
 export function placementInColumn(column: Element, top: number): SlashPlacement {
   const { left, width } = column.getBoundingClientRect();
-  return { position: { x: left, y: top }, width };
+  const y = Math.max(0, Math.min(top, window.innerHeight - LINE_ROOM));
+  return { position: { x: left, y }, width };
 }
 
 /** Below the caret, else below the focused block, else at the pointer's height. */
