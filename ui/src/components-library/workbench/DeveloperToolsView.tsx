@@ -45,6 +45,9 @@ export function DeveloperToolsView() {
   ];
 
   const startDrag = (event: PointerEvent<HTMLDivElement>) => {
+    // Without this the press starts a text selection across the panels, and
+    // the browser then drags the selected text instead of the handle.
+    event.preventDefault();
     event.currentTarget.setPointerCapture(event.pointerId);
     dragStart.current = { x: event.clientX, width: docsWidth };
     setDragging(true);
@@ -81,9 +84,7 @@ export function DeveloperToolsView() {
                   onClick={() => setDocsOpen(false)}
                 />
               </div>
-              <div className="min-h-0 flex-1 overflow-y-auto">
-                <SchemaGuideView />
-              </div>
+              <SchemaGuideView />
             </aside>
             <div
               role="separator"

@@ -2,7 +2,7 @@
 // guide as Markdown, the quick reference in collapsible sections and the
 // tutorials. An open tutorial takes the whole panel until Back.
 import { ArrowLeft, BookOpen, ChevronDown, ChevronRight, Code, Download } from "lucide-react";
-import { useState, type ReactNode } from "react";
+import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { useTexts } from "../../../i18n/i18nContext";
 import { TextButton } from "../../shared/formControls";
 import { downloadSchemaGuide } from "./downloadSchemaGuide";
@@ -132,6 +132,12 @@ export function SchemaGuideView() {
   const [openTutorial, setOpenTutorial] = useState<Tutorial | null>(null);
   const [busy, setBusy] = useState(false);
   const [failed, setFailed] = useState(false);
+  const scroller = useRef<HTMLDivElement>(null);
+  // The tutorial list lies below the reference, so the panel is usually
+  // scrolled when one opens (and again when it closes): start at the top.
+  useLayoutEffect(() => {
+    if (scroller.current) scroller.current.scrollTop = 0;
+  }, [openTutorial]);
 
   const download = async () => {
     setBusy(true);
@@ -143,31 +149,34 @@ export function SchemaGuideView() {
     }
   };
 
-  if (openTutorial) {
-    return (
-      <div data-testid="schema-guide" className="p-3">
-        <OpenTutorial tutorial={openTutorial} onBack={() => setOpenTutorial(null)} />
-      </div>
-    );
-  }
   return (
-    <div data-testid="schema-guide" className="space-y-3 p-3">
-      <TextButton
-        variant="outline"
-        className="w-full"
-        disabled={busy}
-        onClick={() => void download()}
-      >
-        <Download size={14} aria-hidden="true" />
-        {busy ? texts.downloading : texts.downloadDocs}
-      </TextButton>
-      {failed && (
-        <p role="alert" className="text-xs text-destructive">
-          {texts.downloadFailed}
-        </p>
+    <div
+      ref={scroller}
+      data-testid="schema-guide"
+      className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3"
+    >
+      {openTutorial ? (
+        <OpenTutorial tutorial={openTutorial} onBack={() => setOpenTutorial(null)} />
+      ) : (
+        <>
+          <TextButton
+            variant="outline"
+            className="w-full"
+            disabled={busy}
+            onClick={() => void download()}
+          >
+            <Download size={14} aria-hidden="true" />
+            {busy ? texts.downloading : texts.downloadDocs}
+          </TextButton>
+          {failed && (
+            <p role="alert" className="text-xs text-destructive">
+              {texts.downloadFailed}
+            </p>
+          )}
+          <ReferenceCard />
+          <TutorialList onOpen={setOpenTutorial} />
+        </>
       )}
-      <ReferenceCard />
-      <TutorialList onOpen={setOpenTutorial} />
     </div>
   );
 }
