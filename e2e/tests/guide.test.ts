@@ -9,7 +9,7 @@ import { promisify } from "node:util";
 import { setTimeout as sleep } from "node:timers/promises";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
-import { enableDeveloperMode } from "./libraryJourney";
+import { enableDeveloperMode, setEditorText } from "./libraryJourney";
 import { openVaultWithFiles } from "./pageEditing";
 import { writeVault } from "./workspaceVault";
 
@@ -176,4 +176,56 @@ describe("schema guide", () => {
     await browser().$("h3*=Schema Reference").waitForDisplayed({ timeout: 5_000 });
     expect(await openSections()).toEqual(["basicStructure"]);
   }, 30_000);
+
+  it("pasted into the editor, the guide's counter counts", async () => {
+    const markdown = await readFile(join(GUIDE_SOURCES, "schemaGuide.en.md"), "utf8");
+    const counter = /```json\n(\{\n  "element": "div",\n  "id": "counter-1"[\s\S]*?)\n```/.exec(
+      markdown,
+    )!;
+    await setEditorText(app(), counter[1]);
+    const preview = browser().$('[data-testid="schema-preview"]');
+    await browser().waitUntil(async () => (await preview.getText()).includes("+"), {
+      timeout: 5_000,
+      timeoutMsg: "the counter never showed in the preview",
+    });
+    await preview.$("button=+").click();
+    await preview.$("button=+").click();
+    await browser().waitUntil(async () => (await preview.$("span").getText()) === "2", {
+      timeout: 5_000,
+      timeoutMsg: "the counter did not count to 2",
+    });
+  }, 30_000);
+
+  // What the guide says of text fields, in the real web view: both events
+  // follow every keystroke in the preview.
+  it.each(["change", "input"])(
+    "a text field's %s event follows typing in the preview",
+    async (name) => {
+      await setEditorText(
+        app(),
+        JSON.stringify({
+          element: "div",
+          id: "typing",
+          data: { text: "" },
+          children: [
+            {
+              element: "input",
+              props: { value: "${data.text}" },
+              events: { [name]: "data.text = event.target.value" },
+            },
+            { element: "span", children: ["${data.text}"] },
+          ],
+        }),
+      );
+      const preview = browser().$('[data-testid="schema-preview"]');
+      await preview.$("input").waitForDisplayed({ timeout: 5_000 });
+      await preview.$("input").addValue("abc");
+      await browser().waitUntil(async () => (await preview.$("span").getText()) === "abc", {
+        timeout: 5_000,
+        timeoutMsg: `typing did not reach the bound text with ${name}`,
+      });
+      expect(await preview.$("input").getValue()).toBe("abc");
+    },
+    30_000,
+  );
 });
