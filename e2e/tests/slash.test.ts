@@ -105,6 +105,7 @@ describe("floating slash input", () => {
         }),
       );
       await openAtCaret(textBlock);
+      if (name === "zh-light") await handle.app.screenshot("slash-line-zh-light");
       await browser().keys("/");
       await browser()
         .$("[data-slash-menu] [data-slash-entry]")

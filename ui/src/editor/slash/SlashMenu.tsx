@@ -108,7 +108,7 @@ export function SlashMenu({ query, linePosition, onSelect }: SlashMenuProps) {
               aria-pressed={category === id}
               onClick={() => setCategory(id)}
               className={clsx(
-                "shrink-0 rounded-full px-2 py-1 text-xs",
+                "shrink-0 rounded-full px-1.5 py-1 text-xs",
                 category === id ? "bg-accent text-accent-foreground" : "text-muted-foreground",
               )}
             >
