@@ -96,6 +96,23 @@ describe("floating slash input", () => {
       .waitForExist({ timeout: 3_000 });
   }, 60_000);
 
+  it("a click beside the open menu closes it without reaching the page below", async () => {
+    const textBlock = (await editor().blockCount()) - 2;
+    await openAtCaret(textBlock);
+    await browser().keys("/");
+    await browser().$("[data-slash-menu]").waitForDisplayed({ timeout: 3_000 });
+    // The page's blank area lies under the covering layer: a click that got
+    // through would open the page's own insertion line there.
+    const blank = await browser().execute(() => {
+      const box = document.querySelector("[data-editor-blank]")!.getBoundingClientRect();
+      return { x: Math.round(box.right - 20), y: Math.round(box.top + 20) };
+    });
+    await browser().action("pointer").move(blank).down().up().perform();
+    await slashField().waitForExist({ reverse: true, timeout: 3_000 });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await editor().insertionLine().isExisting()).toBe(false);
+  }, 30_000);
+
   it("shows the menu in both languages and themes", async () => {
     const shoot = async (name: string) => {
       const textBlock = Number(

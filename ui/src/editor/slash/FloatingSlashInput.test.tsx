@@ -193,6 +193,9 @@ describe("floating slash input", () => {
     fireEvent.mouseDown(press.menu()!);
     fireEvent.mouseDown(screen.getByText("Text"));
     expect(press.isOpen()).toBe(true);
+    // The covering layer closes at its click, so the click cannot reach the page below.
+    fireEvent.mouseDown(document.querySelector("[data-slash-layer]")!);
+    expect(press.isOpen()).toBe(true);
     fireEvent.mouseDown(document.body);
     expect(press.isOpen()).toBe(false);
   });

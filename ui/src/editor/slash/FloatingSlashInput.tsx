@@ -39,9 +39,14 @@ function OpenSlashInput() {
     };
     // While the menu is shown a press outside the line and the menu closes
     // them; one inside the line's own field is the user placing the caret.
+    // A press on the covering layer is left to the layer's click: closing at
+    // the press would take the layer away under the pointer, and engines that
+    // then send the click to what lies below would reach the page.
     const onMouseDown = (event: MouseEvent) => {
       const target = event.target instanceof Element ? event.target : null;
-      const inside = !!target?.closest("[data-slash-menu]") || !!lineRef.current?.contains(target);
+      const inside =
+        !!target?.closest("[data-slash-menu], [data-slash-layer]") ||
+        !!lineRef.current?.contains(target);
       if (filterMode && !inside) close();
     };
     document.addEventListener("keydown", onKeyDown);
