@@ -113,6 +113,23 @@ describe("floating slash input", () => {
     expect(await editor().insertionLine().isExisting()).toBe(false);
   }, 30_000);
 
+  it("the block frame's command opens it below that block", async () => {
+    await editor().hoverBlock(0);
+    const command = browser().$('[data-block-index="0"] button[aria-label="用 / 插入块"]');
+    await command.waitForDisplayed({ timeout: 3_000 });
+    await handle.app.screenshot("slash-frame-command-zh-light");
+    await command.click();
+    await slashField().waitForDisplayed({ timeout: 3_000 });
+    const gap = await browser().execute(() => {
+      const line = document.querySelector("[data-slash-input]")!.getBoundingClientRect();
+      const block = document.querySelector('[data-block-index="0"]')!.getBoundingClientRect();
+      return Math.round(line.top - block.bottom);
+    });
+    expect(gap).toBe(4);
+    await browser().keys("Escape");
+    await slashField().waitForExist({ reverse: true, timeout: 3_000 });
+  }, 30_000);
+
   it("shows the menu in both languages and themes", async () => {
     const shoot = async (name: string) => {
       const textBlock = Number(
@@ -139,5 +156,13 @@ describe("floating slash input", () => {
     await settings("button*=Light");
     await shoot("en-light");
     await settings("button*=中文");
+    // The shortcut is listed with the editor settings.
+    await browser().$('[data-testid="navigation-rail"] button[aria-label="设置"]').click();
+    const dialog = browser().$('[data-testid="settings-dialog"]');
+    await dialog.waitForDisplayed({ timeout: 5_000 });
+    await dialog.$("button*=编辑器").click();
+    await dialog.$("kbd=Ctrl+/").waitForDisplayed({ timeout: 3_000 });
+    await handle.app.screenshot("slash-shortcut-settings-zh");
+    await dialog.$('button[aria-label="关闭"]').click();
   }, 90_000);
 });
