@@ -33,6 +33,7 @@ import {
   reopenedBlock,
   replaceBlock,
 } from "./page/structuralEdits";
+import { useDrawnBlockCount } from "./page/useDrawnBlockCount";
 import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
@@ -56,6 +57,7 @@ export function PageView({ pageId }: PageViewProps) {
   const vaultPath = useVaultStore(selectVaultPath);
   const pageEntries = useVaultStore((state) => state.pages);
   const { tree, loading, setTree } = usePageLoader(pageId, vaultPath);
+  const drawnCount = useDrawnBlockCount(Array.isArray(tree?.children) ? tree.children.length : 0);
   const [insertPosition, setInsertPosition] = useState<number | null>(null);
   const [selectedBlock, setSelectedBlock] = useState<number | null>(null);
   const [focusRequest, setFocusRequest] = useState<FocusRequest | null>(null);
@@ -228,7 +230,7 @@ export function PageView({ pageId }: PageViewProps) {
     >
       {insertPosition === 0 && insertionLine(0)}
       <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
-        {slots.map(({ position, blockId }) => (
+        {slots.slice(0, drawnCount).map(({ position, blockId }) => (
           <PageBlock
             key={blockId}
             block={children[position] as SchemaComponent}
