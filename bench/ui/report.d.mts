@@ -21,9 +21,14 @@ export function formatReport(
 export interface PageViewResults {
   userAgent: string;
   blocks: number;
-  /** From mounting the page view to its blank area drawn and laid out. */
+  /** From mounting the page view to the first frame painted with its blocks. */
   firstDrawColdMs: number;
   firstDrawMedianMs: number;
+  /** Of the median first draw: loading, React's render and commit, then the frame (style, layout, paint). */
+  firstDrawRenderMs: number;
+  firstDrawLayoutMs: number;
+  /** Of the median draw: until the last block is drawn and painted. */
+  allBlocksDrawnMs: number;
   /** One typed character: the input handler and the layout it causes. */
   keystrokeMedianMs: number;
   keystrokeP95Ms: number;

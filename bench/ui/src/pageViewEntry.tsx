@@ -47,6 +47,15 @@ function drawnInto(container: HTMLElement, selector: string): Promise<void> {
   });
 }
 
+/**
+ * Resolves once the next frame has been produced: what the user waits for.
+ * A forced layout would lay out every block, while the frame's own layout
+ * skips the blocks outside the view.
+ */
+function framePainted(): Promise<void> {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
 async function drawPageView(pageId: string) {
   const container = document.createElement("div");
   document.body.append(container);
@@ -58,9 +67,20 @@ async function drawPageView(pageId: string) {
     </I18nProvider>,
   );
   await drawnInto(container, "[data-editor-blank]");
-  void container.getBoundingClientRect().height;
-  const ms = performance.now() - start;
-  return { container, root, ms };
+  const drawnAt = performance.now();
+  await framePainted();
+  const paintedAt = performance.now();
+  // A long page draws its first blocks first; the rest follow in slices.
+  await drawnInto(container, `[data-block-index="${BLOCKS - 1}"]`);
+  await framePainted();
+  return {
+    container,
+    root,
+    ms: paintedAt - start,
+    renderMs: drawnAt - start,
+    layoutMs: paintedAt - drawnAt,
+    allMs: performance.now() - start,
+  };
 }
 
 /** Mutations of the page caused by `act`, counted outside the given block. */
@@ -88,10 +108,10 @@ async function run(): Promise<PageViewResults> {
     currentVault: { id: "b", name: "Bench", path: VAULT, createdAt: "", updatedAt: "" },
   });
 
-  const draws: number[] = [];
+  const draws: { ms: number; renderMs: number; layoutMs: number; allMs: number }[] = [];
   for (let i = 0; i < DRAWS; i++) {
     const drawn = await drawPageView(`bench-draw-${i}`);
-    draws.push(drawn.ms);
+    draws.push(drawn);
     drawn.root.unmount();
     drawn.container.remove();
   }
@@ -126,11 +146,15 @@ async function run(): Promise<PageViewResults> {
   root.unmount();
   container.remove();
 
+  const median = [...draws].sort((a, b) => a.ms - b.ms)[Math.floor(DRAWS / 2)];
   return {
     userAgent: navigator.userAgent,
     blocks: BLOCKS,
-    firstDrawColdMs: draws[0],
-    firstDrawMedianMs: percentile(draws, 0.5),
+    firstDrawColdMs: draws[0].ms,
+    firstDrawMedianMs: median.ms,
+    firstDrawRenderMs: median.renderMs,
+    firstDrawLayoutMs: median.layoutMs,
+    allBlocksDrawnMs: median.allMs,
     keystrokeMedianMs: percentile(keystrokes, 0.5),
     keystrokeP95Ms: percentile(keystrokes, 0.95),
     keystrokeMutationsOutside: keystrokeOutside,
