@@ -8,8 +8,12 @@ std::string replyText(const Reply& reply) {
   // Written piece by piece so a large result is serialised once, never
   // copied into an enclosing record first.
   std::string text = reply.ok ? "{\"ok\":" : "{\"error\":";
-  text += reply.ok ? json::stringify(reply.value, 0)
-                   : json::stringify(boost::json::value(reply.error), 0);
+  if (reply.ok && reply.valueText) {
+    text += *reply.valueText;
+  } else {
+    text += reply.ok ? json::stringify(reply.value, 0)
+                     : json::stringify(boost::json::value(reply.error), 0);
+  }
   text += ",\"logs\":";
   text += json::stringify(boost::json::array(reply.logs.begin(), reply.logs.end()), 0);
   text += '}';
