@@ -94,6 +94,7 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
       const duration = (name: string) => performance.getEntriesByName(name)[0]?.duration ?? null;
       return {
         mounted: start("vantelo:app-mounted"),
+        firstPaint: start("first-contentful-paint"),
         clicked: start("scale-test:files-clicked"),
         entriesLoaded: start("vantelo:vault-entries-loaded"),
         storeBuild: duration("vantelo:vault-store-build"),
@@ -168,6 +169,7 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
       withinGoal: total <= goalMs,
       harnessLateMsLeftOut: round(harnessLateMs),
       timeline: {
+        firstPaintAtMs: since(page.firstPaint),
         entriesLoadedAtMs: since(page.entriesLoaded),
         filesClickedAtMs: since(page.clicked),
         treeCommittedAtMs: since(page.treeCommitted),
