@@ -186,7 +186,17 @@ describe.skipIf(!pages)(`open a vault of ${pages} pages`, () => {
       bridge: layers,
     };
     console.log(`[workspace-scale] ${JSON.stringify(report, null, 2)}`);
-    if (process.env.SCALE_DEBUG) console.log(`[workspace-scale] ${app.hostOutput}\n}`);
+    if (process.env.SCALE_DEBUG) {
+      const entries = await browser.execute(() =>
+        performance
+          .getEntries()
+          .map(
+            (e) =>
+              `${e.entryType} ${e.name.slice(-60)} ${Math.round(e.startTime)} +${Math.round(e.duration)}`,
+          ),
+      );
+      console.log(`[workspace-scale] ${entries.join("\n")}\n${app.hostOutput}\n}`);
+    }
     await app.screenshot(`workspace-scale-${pages}`);
   });
 });
