@@ -9,6 +9,10 @@ std::string replyText(const Reply& reply) {
   // copied into an enclosing record first.
   std::string text = reply.ok ? "{\"ok\":" : "{\"error\":";
   if (reply.ok && reply.valueText) {
+    // One allocation for the whole record: a page list is tens of megabytes.
+    std::size_t logBytes = 0;
+    for (const auto& line : reply.logs) logBytes += line.size() + 8;
+    text.reserve(text.size() + reply.valueText->size() + logBytes + 16);
     text += *reply.valueText;
   } else {
     text += reply.ok ? json::stringify(reply.value, 0)
