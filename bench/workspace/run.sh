@@ -7,6 +7,7 @@
 # transfer and the page's parse (the host's side from its
 # G_MESSAGES_DEBUG=vantelo-bridge lines), then store build and tree draw.
 # The machine's load is printed first: figures on a busy machine run long.
+# SCALE_DEBUG=1 adds every timing entry of the page and the host's reply lines.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
