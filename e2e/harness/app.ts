@@ -94,6 +94,11 @@ export class VanteloApp {
     private readonly launched: ProcessRef[],
   ) {}
 
+  /** What the driver and the application last wrote to stderr (the newest 500 chunks). */
+  get hostOutput(): string {
+    return this.driver.output.join("");
+  }
+
   /** The application-data directory the host should resolve in this run. */
   get appDataDir(): string {
     return join(this.dataHome, APP_IDENTIFIER);

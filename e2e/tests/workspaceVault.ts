@@ -175,22 +175,15 @@ export async function registerVault(appDataDir: string, path: string, name: stri
 }
 
 /**
- * Waits for the workspace of the vault given on the command line; when the
- * picker shows instead (a host without the launch path), opens the vault
- * from the picker's list like a user.
+ * Waits for the workspace of the vault given on the command line. The picker
+ * shows while the host opens that vault (for seconds on a large one) and goes
+ * once the vault is current, so clicking its list would race the open; the
+ * picker still showing at the end means the launch open failed.
  */
 export async function openWorkspace(browser: WebdriverIO.Browser, name: string): Promise<void> {
   const workspace = browser.$('[data-testid="workspace"]');
-  const picker = browser.$('[data-testid="vault-picker"]');
-  await browser.waitUntil(
-    async () => (await workspace.isExisting()) || (await picker.isExisting()),
-    {
-      timeout: 30_000,
-    },
-  );
-  await browser.pause(500);
-  if (!(await workspace.isExisting())) {
-    await picker.$(`.//button[.//span[text()="${name}"]]`).click();
-  }
-  await workspace.waitForExist({ timeout: 60_000 });
+  await workspace.waitForExist({
+    timeout: 120_000,
+    timeoutMsg: `the vault ${name} given on the command line did not open`,
+  });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bridge_fixture.hpp"
+#include "vantelo/json/json.hpp"
 
 namespace vantelo::bridge {
 namespace {
@@ -64,6 +65,46 @@ TEST(EngineBridge, TheEngineWorksOnResolvedPaths) {
   EXPECT_EQ(deleted.value, boost::json::value(true));
   EXPECT_FALSE(stdfs::exists(notes));
   EXPECT_TRUE(stdfs::exists(bridge.home() / ".vantelo" / "vault.json"));
+}
+
+// The whole-list loads answer with the engine's text of the list, kept while
+// the manifest stays the same and made anew after a change.
+TEST(EngineBridge, ListLoadsAnswerWithTheEnginesKeptText) {
+  BridgeFixture bridge;
+  const auto notes = bridge.home() / "Notes";
+  stdfs::create_directories(notes);
+  const boost::json::object vault{{"vaultPath", notes.native()}};
+  ASSERT_TRUE(
+      bridge.invoke("vault.createVault", {{"vaultPath", notes.native()}, {"name", "N"}}).ok);
+  const auto createPage = [&](std::string_view title) {
+    const boost::json::object content{{"element", "div"}, {"id", "root"}};
+    return bridge
+        .invoke(
+            "page.createPage",
+            {{"vaultPath", notes.native()}, {"title", title}, {"options", {{"content", content}}}})
+        .ok;
+  };
+  const auto titles = [&] {
+    const auto reply = bridge.invoke("vault.loadVaultPages", vault);
+    EXPECT_TRUE(reply.ok) << reply.error;
+    EXPECT_NE(reply.valueText, nullptr);
+    std::vector<std::string> found;
+    const auto pages = json::parse(reply.valueText ? *reply.valueText : "[]");
+    for (const auto& page : pages.as_array()) {
+      found.emplace_back(page.at("title").as_string());
+    }
+    return std::pair{found, reply.valueText};
+  };
+  ASSERT_TRUE(createPage("One"));
+  const auto [first, firstText] = titles();
+  EXPECT_EQ(first, std::vector<std::string>{"One"});
+  EXPECT_EQ(titles().second, firstText);
+
+  ASSERT_TRUE(createPage("Two"));
+  EXPECT_EQ(titles().first, (std::vector<std::string>{"One", "Two"}));
+  // A scope refusal stays an error, text or not.
+  EXPECT_FALSE(
+      bridge.invoke("vault.loadVaultPages", {{"vaultPath", bridge.outside().native()}}).ok);
 }
 
 }  // namespace

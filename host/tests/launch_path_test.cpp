@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/launch_preload.hpp"
 #include "support/bridge_fixture.hpp"
 
 namespace vantelo::bridge {
@@ -58,6 +59,32 @@ TEST(LaunchPath, NamingAFolderOutsideTheScopeDoesNotOpenIt) {
   ASSERT_TRUE(bridge.invoke("app.launchPath").ok);
   EXPECT_FALSE(
       bridge.invoke("fs.readDir", {{"path", (bridge.outside() / "elsewhere").native()}}).ok);
+}
+
+// The command line's vault is read ahead while the window starts; the read
+// changes nothing: no registry entry, no rewrite, a damaged manifest left
+// where it is.
+TEST(LaunchPath, TheVaultIsReadAheadWithoutAChange) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged manifest" : "sound manifest");
+    testing::BridgeFixture bridge;
+    const auto notes = bridge.home() / "Notes";
+    const auto manifest = notes / ".vantelo" / "vault.json";
+    stdfs::create_directories(manifest.parent_path());
+    testing::writeFile(manifest,
+                       damaged ? "{\"pages\": ["
+                               : R"({"version":"1.0.0","vault":{"id":"v","name":"N"},"pages":[]})");
+    const auto before = testing::readFile(manifest);
+
+    bridge.context().launchPath = notes;
+    preloadLaunchVault(bridge.dispatcher(), bridge.context(), "main");
+    // Ordered after the read-ahead, which is then done.
+    bridge.invoke("vault.isValidVault", {{"vaultPath", notes.native()}});
+
+    EXPECT_EQ(testing::readFile(manifest), before);
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(manifest.parent_path()), {}), 1);
+    EXPECT_FALSE(stdfs::exists(bridge.appData() / "vaults.json"));
+  }
 }
 
 }  // namespace

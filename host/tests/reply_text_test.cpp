@@ -7,6 +7,12 @@
 namespace vantelo::bridge {
 namespace {
 
+Reply textReply(std::string text) {
+  auto reply = Reply::success(nullptr);
+  reply.valueText = std::make_shared<const std::string>(std::move(text));
+  return reply;
+}
+
 TEST(ReplyText, WritesTheRecordThePageParses) {
   struct Case {
     const char* name;
@@ -24,6 +30,8 @@ TEST(ReplyText, WritesTheRecordThePageParses) {
       {"quotes and a lone surrogate are escaped",
        Reply::success(boost::json::string("say \"hi\" \xED\xA0\x80")),
        R"({"ok":"say \"hi\" \ud800","logs":[]})"},
+      {"a result given as text is written as it is", textReply("[{\"id\":\"a\"}]"),
+       R"({"ok":[{"id":"a"}],"logs":[]})"},
   };
   for (const auto& c : cases) {
     const auto text = replyText(c.reply);

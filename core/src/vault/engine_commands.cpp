@@ -33,6 +33,21 @@ boost::json::value linksOf(const CommandArgs& args) {
   return links;
 }
 
+struct ListCommand {
+  std::string_view key;
+  std::string_view failureMessage;
+};
+
+// The commands runText serves, and the manifest list each answers with.
+const std::unordered_map<std::string_view, ListCommand>& listCommands() {
+  static const std::unordered_map<std::string_view, ListCommand> table{
+      {"vault.loadVaultPages", {"pages", "Failed to load vault pages:"}},
+      {"vault.loadVaultFolders", {"folders", "Failed to load vault folders:"}},
+      {"vault.loadVaultTrash", {"trash", "Failed to load vault trash:"}},
+  };
+  return table;
+}
+
 std::unordered_map<std::string, Handler> commandTable() {
   using E = EngineContext;
   using A = CommandArgs;
@@ -248,6 +263,21 @@ std::vector<std::string> EngineCommands::pathArgumentNames(std::string_view name
 boost::json::value EngineCommands::run(std::string_view name, const boost::json::object& args,
                                        const LogSink& log) {
   return impl_->handler(name)(impl_->engine, CommandArgs(name, args), log);
+}
+
+bool EngineCommands::hasTextResult(std::string_view name) const {
+  return listCommands().contains(name);
+}
+
+std::shared_ptr<const std::string> EngineCommands::runText(std::string_view name,
+                                                           const boost::json::object& args,
+                                                           const LogSink& log) {
+  const auto found = listCommands().find(name);
+  if (found == listCommands().end()) return nullptr;
+  const CommandArgs parsed(name, args);
+  return entries::loadManifestListText(impl_->engine, ServiceLog(log, kVaultService),
+                                       parsed.vaultPath(), found->second.key,
+                                       found->second.failureMessage);
 }
 
 bool EngineCommands::flush(std::chrono::milliseconds limit) {

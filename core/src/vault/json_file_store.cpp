@@ -15,6 +15,9 @@ struct JsonFileStore::Entry {
   // Guarded by `mutex`.
   std::optional<boost::json::value> document;
   std::unique_ptr<DerivedData> derived;
+  // Texts made from the document, each with the version it was made from.
+  std::unordered_map<std::string, std::pair<std::uint64_t, std::shared_ptr<const std::string>>>
+      texts;
 
   // Held while the file is written (outside `mutex` for deferred writes), so
   // writes of one file land one at a time and in version order.
@@ -66,6 +69,7 @@ struct JsonFileStore::Entry {
   void forget() {
     document.reset();
     derived.reset();
+    texts.clear();
     std::lock_guard guard(stateMutex);
     stamped = false;
   }
@@ -74,6 +78,7 @@ struct JsonFileStore::Entry {
     std::lock_guard writing(writeMutex);
     document.reset();
     derived.reset();
+    texts.clear();
     std::lock_guard guard(stateMutex);
     durableVersion = version;
     stamped = false;
@@ -341,6 +346,7 @@ void JsonFileStore::Session::writeWaitingChanges() {
 }
 
 boost::json::value& JsonFileStore::Session::edit() {
+  entry_->texts.clear();
   writeWaitingChanges();
   entry_->derived.reset();
   editPending_ = true;
@@ -348,12 +354,14 @@ boost::json::value& JsonFileStore::Session::edit() {
 }
 
 boost::json::value& JsonFileStore::Session::editKeepingDerived() {
+  entry_->texts.clear();
   writeWaitingChanges();
   editPending_ = true;
   return entry_->document.value();
 }
 
 boost::json::value& JsonFileStore::Session::editDeferred() {
+  entry_->texts.clear();
   editPending_ = true;
   editDeferred_ = true;
   return entry_->document.value();
@@ -406,6 +414,21 @@ std::optional<std::filesystem::path> JsonFileStore::Session::moveAside() {
 void JsonFileStore::Session::discard() {
   entry_->discard();
   editPending_ = false;
+}
+
+std::shared_ptr<const std::string> JsonFileStore::Session::madeText(
+    const std::string& key, const std::function<std::string(const boost::json::value&)>& make) {
+  Entry& entry = *entry_;
+  const boost::json::value& document = entry.document.value();
+  // A change under way is not yet a version of its own: nothing is kept.
+  if (editPending_) return std::make_shared<const std::string>(make(document));
+  const std::uint64_t version = entry.currentVersion();
+  auto& [madeFrom, text] = entry.texts[key];
+  if (!text || madeFrom != version) {
+    text = std::make_shared<const std::string>(make(document));
+    madeFrom = version;
+  }
+  return text;
 }
 
 DerivedData* JsonFileStore::Session::derived() const { return entry_->derived.get(); }

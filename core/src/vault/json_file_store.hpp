@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -156,6 +157,15 @@ class JsonFileStore::Session {
   std::optional<std::filesystem::path> moveAside();
   /** Drops the document and any change still waiting for its write (the file is going away). */
   void discard();
+
+  /**
+   * `make(document)` for the loaded document, kept under `key` until the
+   * document changes or is read again: an unchanged document is turned into
+   * the same text once (a 100,000-page list serialised for every caller
+   * costs more than reading it). Only for a session whose load() succeeded.
+   */
+  std::shared_ptr<const std::string> madeText(
+      const std::string& key, const std::function<std::string(const boost::json::value&)>& make);
 
   DerivedData* derived() const;
   void setDerived(std::unique_ptr<DerivedData> data);

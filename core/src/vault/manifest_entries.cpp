@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vantelo/json/json.hpp"
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
 #include "vault/manifest_invariants.hpp"
@@ -49,6 +50,24 @@ boost::json::array loadManifestList(EngineContext& engine, const ServiceLog& log
     if (loaded == nullptr) return boost::json::array();
     const auto* list = loaded->if_contains(key);
     return list == nullptr ? boost::json::array() : replyCopy(list->get_array());
+  });
+}
+
+std::shared_ptr<const std::string> loadManifestListText(EngineContext& engine,
+                                                        const ServiceLog& log,
+                                                        std::string_view vaultPath,
+                                                        std::string_view key,
+                                                        std::string_view failureMessage) {
+  auto empty = std::make_shared<const std::string>("[]");
+  return guarded(log, failureMessage, empty, [&] {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return empty;
+    const std::string name(key);
+    return manifest.file().madeText("list:" + name, [&name](const boost::json::value& document) {
+      const auto* list = document.get_object().if_contains(name);
+      return list == nullptr ? std::string("[]") : json::stringify(*list, 0);
+    });
   });
 }
 

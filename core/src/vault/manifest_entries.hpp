@@ -2,7 +2,9 @@
 // The page and folder entries of a vault's manifest.
 
 #include <boost/json.hpp>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "vault/engine_context.hpp"
@@ -43,5 +45,16 @@ boost::json::value createFolder(EngineContext& engine, const LogSink& sink,
 boost::json::array loadManifestList(EngineContext& engine, const ServiceLog& log,
                                     std::string_view vaultPath, std::string_view key,
                                     std::string_view failureMessage);
+
+/**
+ * The same list as compact JSON text, serialised straight from the manifest
+ * held in memory and kept until the manifest changes; "[]" where the list
+ * loaders return an empty list.
+ */
+std::shared_ptr<const std::string> loadManifestListText(EngineContext& engine,
+                                                        const ServiceLog& log,
+                                                        std::string_view vaultPath,
+                                                        std::string_view key,
+                                                        std::string_view failureMessage);
 
 }  // namespace vantelo::core::entries

@@ -14,6 +14,7 @@
 #include "bridge/close_down.hpp"
 #include "bridge/command_set.hpp"
 #include "bridge/dialog_answers.hpp"
+#include "bridge/launch_preload.hpp"
 #include "bridge/stdio_server.hpp"
 #include "close_signals.hpp"
 #include "command_line.hpp"
@@ -83,6 +84,8 @@ int serve(Mode mode, AppConfig config) {
     reportCloseSignal(signals);
     return endProcess(status, pool, *engine);
   }
+  // Started before the window, so the read overlaps the interface's start-up.
+  bridge::preloadLaunchVault(dispatcher, *context, config.window.label);
   const int status = platform::runMainWindow(
       platform::WindowSetup{config.window, config.assets, mode == Mode::Automation, signals.fd(),
                             [&signals] { reportCloseSignal(signals); }},

@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,8 @@ struct Reply {
   boost::json::value value;
   std::string error;
   std::vector<std::string> logs;
+  /** When set, the value already written as compact JSON text (then `value` is unused). */
+  std::shared_ptr<const std::string> valueText;
 
   static Reply success(boost::json::value result, std::vector<std::string> logs = {});
   static Reply failure(std::string text, std::vector<std::string> logs = {});

@@ -16,9 +16,16 @@ bool inUnsupportedGroup(std::string_view name) {
 
 // Runs a synchronous handler and turns any throw into an error reply. Scope
 // refusals are logged as well: they are the interesting ones to see.
-Reply runGuarded(Call& call, const std::function<boost::json::value(Call&)>& run) {
+Reply runGuarded(Call& call, const Command& command) {
   try {
-    auto result = run(call);
+    if (command.runText) {
+      if (auto text = command.runText(call)) {
+        auto reply = Reply::success(nullptr, call.log.take());
+        reply.valueText = std::move(text);
+        return reply;
+      }
+    }
+    auto result = command.run(call);
     return Reply::success(std::move(result), call.log.take());
   } catch (const ScopeError& error) {
     call.log.line("[bridge] Refused " + call.name + ": " + error.what());
@@ -81,7 +88,7 @@ void Dispatcher::dispatch(std::string window, std::string name, boost::json::obj
   const Command& command = found->second;
   switch (command.execution) {
     case Execution::Inline:
-      done(runGuarded(*call, command.run));
+      done(runGuarded(*call, command));
       return;
     case Execution::Worker: {
       std::vector<std::string> keys;
@@ -91,9 +98,8 @@ void Dispatcher::dispatch(std::string window, std::string name, boost::json::obj
         // Malformed arguments: the handler reports them; the call just runs unordered.
       }
       // The task owns a copy of the handler, so it may outlive the dispatcher.
-      pool_.submit(std::move(keys), [call, run = command.run, done = std::move(done)] {
-        done(runGuarded(*call, run));
-      });
+      pool_.submit(std::move(keys),
+                   [call, command, done = std::move(done)] { done(runGuarded(*call, command)); });
       return;
     }
     case Execution::Async: {

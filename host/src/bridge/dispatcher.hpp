@@ -36,6 +36,11 @@ struct Command {
   std::function<void(Call&, ReplyFn)> start;
   /** Worker commands: keys (normalised paths) whose earlier tasks must finish first. */
   std::function<std::vector<std::string>(const Call&)> orderKeys;
+  /**
+   * Worker commands, optional: the result already as JSON text, or null to
+   * fall back to `run`. For large results kept serialised between calls.
+   */
+  std::function<std::shared_ptr<const std::string>(Call&)> runText;
 };
 
 class Dispatcher {

@@ -35,21 +35,30 @@ void registerEngineCommands(Dispatcher& dispatcher, std::shared_ptr<const HostCo
                             std::shared_ptr<core::EngineCommands> engine) {
   for (const auto& name : engine->names()) {
     dispatcher.allow("main", name);
-    dispatcher.add(
-        name, Command{Execution::Worker,
-                      [context, engine](Call& call) -> boost::json::value {
-                        resolvePathArguments(*context, *engine, call);
-                        return engine->run(call.name, call.args,
-                                           [&call](std::string_view line) { call.log.line(line); });
-                      },
-                      {},
-                      [context, engine](const Call& call) {
-                        std::vector<std::string> keys;
-                        for (const auto& path : engine->pathArguments(call.name, call.args)) {
-                          keys.push_back(orderingKey(*context, path));
-                        }
-                        return keys;
-                      }});
+    const auto log = [](Call& call) {
+      return [&call](std::string_view line) { call.log.line(line); };
+    };
+    Command command{Execution::Worker,
+                    [context, engine, log](Call& call) -> boost::json::value {
+                      resolvePathArguments(*context, *engine, call);
+                      return engine->run(call.name, call.args, log(call));
+                    },
+                    {},
+                    [context, engine](const Call& call) {
+                      std::vector<std::string> keys;
+                      for (const auto& path : engine->pathArguments(call.name, call.args)) {
+                        keys.push_back(orderingKey(*context, path));
+                      }
+                      return keys;
+                    }};
+    // The whole-list loads answer with text the engine keeps between calls.
+    if (engine->hasTextResult(name)) {
+      command.runText = [context, engine, log](Call& call) {
+        resolvePathArguments(*context, *engine, call);
+        return engine->runText(call.name, call.args, log(call));
+      };
+    }
+    dispatcher.add(name, std::move(command));
   }
 }
 

@@ -20,14 +20,21 @@ class ReplyWriter {
   explicit ReplyWriter(std::ostream& out) : out_(out) {}
 
   void write(const boost::json::value& id, const Reply& reply) {
-    boost::json::object line{{"id", id}};
-    if (reply.ok) {
-      line["ok"] = reply.value;
+    std::string text;
+    if (reply.ok && reply.valueText) {
+      // The value is text already: written around it, never parsed back.
+      text = "{\"id\":" + json::stringify(id, 0) + ",\"ok\":" + *reply.valueText + '}';
     } else {
-      line["error"] = reply.error;
+      boost::json::object line{{"id", id}};
+      if (reply.ok) {
+        line["ok"] = reply.value;
+      } else {
+        line["error"] = reply.error;
+      }
+      text = json::stringify(line, 0);
     }
     std::lock_guard lock(mutex_);
-    out_ << json::stringify(line, 0) << '\n' << std::flush;
+    out_ << text << '\n' << std::flush;
   }
 
  private:

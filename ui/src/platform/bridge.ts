@@ -32,10 +32,30 @@ declare global {
 export const WINDOW_LABEL = "main";
 const HANDLER_NAME = "vantelo";
 
+// The first call of each command is timed (round trip, then the page's own
+// parse of the reply) as performance measures the scale benchmark reads; only
+// the first, so a long session does not pile up entries.
+const timedCommands = new Set<string>();
+
 function webkitTransport(): BridgeTransport | null {
   const handler = globalThis.window?.webkit?.messageHandlers?.[HANDLER_NAME];
   if (!handler) return null;
-  return async (message) => decodeReply(await handler.postMessage(message), message.cmd);
+  return async (message) => {
+    const timed = !timedCommands.has(message.cmd);
+    timedCommands.add(message.cmd);
+    const sent = performance.now();
+    const raw = await handler.postMessage(message);
+    const received = performance.now();
+    const reply = decodeReply(raw, message.cmd);
+    if (timed) {
+      performance.measure(`vantelo:bridge:${message.cmd}`, { start: sent, end: received });
+      performance.measure(`vantelo:bridge-parse:${message.cmd}`, {
+        start: received,
+        end: performance.now(),
+      });
+    }
+    return reply;
+  };
 }
 
 function decodeReply(raw: unknown, cmd: string): BridgeReply {

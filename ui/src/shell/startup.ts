@@ -1,5 +1,6 @@
 // What the application root does once at start and on every new vault.
 import { initSandbox } from "../engine/sandbox";
+import { APP_MOUNTED_MARK } from "../layout/files/treeTiming";
 import { restoreTabState } from "../services/tabStateService";
 import { windowService } from "../services/windowService";
 import { useSettingsStore } from "../stores/settingsStore";
@@ -31,6 +32,7 @@ let started: Promise<void> | null = null;
 /** The start-up sequence; a second call (a remount) joins the first. */
 export function startShell(): Promise<void> {
   started ??= (async () => {
+    performance.mark(APP_MOUNTED_MARK);
     await restoreThenLoadSettings();
     await openLaunchPath(onVaultOpen);
   })();
@@ -54,12 +56,13 @@ export function attachTabResetOnVaultOpen(): () => void {
 /**
  * Page expressions run in the WebAssembly sandbox. Compiling it costs the
  * web process most of its start-up CPU, and the vault picker never needs it:
- * loading starts when the first vault opens, in the background, and the page
- * view waits for the same load before it draws a page.
+ * loading starts once the first vault is open and its entries are in, so it
+ * never competes with their delivery and the first drawing of the workspace;
+ * the page view waits for the same load before it draws a page.
  */
 export function attachSandboxLoadOnVaultOpen(): () => void {
   const unsubscribe = useVaultStore.subscribe((state) => {
-    if (!state.currentVault) return;
+    if (!state.currentVault || state.isLoading) return;
     unsubscribe();
     void initSandbox().catch((error: unknown) => {
       console.error("[V8-Expression] Failed to load the expression sandbox:", error);

@@ -77,6 +77,16 @@ class EngineCommands {
   boost::json::value run(std::string_view name, const boost::json::object& args,
                          const LogSink& log);
   /**
+   * Like run(), with the result as compact JSON text, for the commands that
+   * answer with a whole manifest list (pages, folders, trash): the text is
+   * made from the manifest in memory without a copy and kept until the
+   * manifest changes. Null for every other command.
+   */
+  /** Whether runText serves `name`. */
+  bool hasTextResult(std::string_view name) const;
+  std::shared_ptr<const std::string> runText(std::string_view name, const boost::json::object& args,
+                                             const LogSink& log);
+  /**
    * Writes every manifest change still waiting for its deferred write. Waits
    * at most `limit` for operations that hold a manifest; true when nothing
    * was left unwritten (what was left is logged to stderr).

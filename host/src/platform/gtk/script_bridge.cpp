@@ -37,18 +37,21 @@ struct PendingReply {
   PendingReply& operator=(const PendingReply&) = delete;
 
   // The reply goes over as one string the page parses itself (see replyText).
-  // The timings show with G_MESSAGES_DEBUG=vantelo-bridge.
-  void send(const std::string& cmd, const bridge::Reply& result) {
+  // The timings show with G_MESSAGES_DEBUG=vantelo-bridge: `received` is when
+  // the message arrived, `answered` when the command's result was ready (its
+  // run plus any wait for earlier calls on the same files), `serialised`
+  // when its text was.
+  void send(const std::string& cmd, const std::string& text, gint64 received, gint64 answered,
+            gint64 serialised) {
     const gint64 start = g_get_monotonic_time();
-    const auto text = bridge::replyText(result);
-    const gint64 serialised = g_get_monotonic_time();
     JSCValue* value = jsc_value_new_string(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
-    g_debug("%s: %zu bytes, serialised in %" G_GINT64_FORMAT " ms, handed over in %" G_GINT64_FORMAT
-            " ms",
-            cmd.c_str(), text.size(), (serialised - start) / 1000,
-            (g_get_monotonic_time() - serialised) / 1000);
+    g_debug("%s: answered in %" G_GINT64_FORMAT " ms, %zu bytes, serialised in %" G_GINT64_FORMAT
+            " ms, waited %" G_GINT64_FORMAT
+            " ms for the main loop, handed over in %" G_GINT64_FORMAT " ms",
+            cmd.c_str(), (answered - received) / 1000, text.size(), (serialised - answered) / 1000,
+            (start - serialised) / 1000, (g_get_monotonic_time() - start) / 1000);
   }
 };
 
@@ -85,11 +88,18 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
 
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
   std::string name(cmd->get_string());
+  const gint64 received = g_get_monotonic_time();
   state->dispatcher->dispatch(
-      std::move(window), name, std::move(args), [pending, name](bridge::Reply result) {
-        // Shared so the main-loop task never copies a large result.
-        auto shared = std::make_shared<const bridge::Reply>(std::move(result));
-        runOnMainLoop([pending, name, shared] { pending->send(name, *shared); });
+      std::move(window), name, std::move(args), [pending, name, received](bridge::Reply result) {
+        // Serialised here, on the worker for disk commands, so a large reply
+        // never holds up the main loop; shared so the main-loop task copies
+        // nothing.
+        const gint64 answered = g_get_monotonic_time();
+        auto text = std::make_shared<const std::string>(bridge::replyText(result));
+        const gint64 serialised = g_get_monotonic_time();
+        runOnMainLoop([pending, name, text, received, answered, serialised] {
+          pending->send(name, *text, received, answered, serialised);
+        });
       });
   return TRUE;
 }

@@ -3,6 +3,7 @@
 // instead of throwing; a failure is logged and its translated text stored in
 // the vault store's `error`.
 import { dictionaryFor, type Dictionary } from "../../i18n/translations";
+import { STORE_BUILD_MEASURE, timed } from "../../layout/files/treeTiming";
 import { vaultService } from "../../services/vaultService";
 import type { RegistryEntry, VaultRecord, VaultRegistry } from "../../services/types";
 import { useSettingsStore } from "../../stores/settingsStore";
@@ -47,19 +48,25 @@ export async function switchVault(id: string, vault?: VaultRecord): Promise<bool
       store.setLoading(false);
       return false;
     }
-    await vaultService.markVaultOpened(id);
+    // The registry's stamp is written beside the loads, not before them: the
+    // host runs calls on different files in parallel, and the entries are
+    // what the user waits for.
+    const marked = vaultService.markVaultOpened(id);
     store.setCurrentVault(record);
     const [pages, folders, trash] = await Promise.all([
       vaultService.loadVaultPages(record.path),
       vaultService.loadVaultFolders(record.path),
       vaultService.loadVaultTrash(record.path),
     ]);
-    store.setPages(pages);
-    store.setFolders(folders);
-    store.setTrashItems(trash);
+    timed(STORE_BUILD_MEASURE, () => {
+      store.setPages(pages);
+      store.setFolders(folders);
+      store.setTrashItems(trash);
+    });
     if (pages.length > 0) store.setCurrentPage(pages[0].id);
     else clearActiveTabContent();
     store.setLoading(false);
+    await marked;
     return true;
   } catch (error) {
     fail("Failed to switch vault:", error, "switchFailed");

@@ -2,6 +2,7 @@
 // picker's open flow does; anything else leaves a request for the picker (the
 // create form prefilled, or an error naming the path).
 import { readLaunchPath } from "../../services/launchService";
+import { useVaultStore } from "../../stores/vaultStore";
 import { openVaultFolder } from "../hooks/useVaultActions";
 import { useLaunchRequestStore, type LaunchRequest } from "./launchRequest";
 
@@ -20,9 +21,17 @@ async function launchRequestFor(
   if (!launch.exists) return { kind: "error", reason: "missing", path };
   if (!launch.inScope) return { kind: "error", reason: "outOfScope", path };
   if (!launch.isDirectory) return { kind: "error", reason: "notFolder", path };
-  const result = await openVaultFolder(path);
+  // The window takes the workspace size as soon as the vault is current, while
+  // its entries are still on the way, so the resize is not laid out again on
+  // top of the first drawing of the file tree.
+  let enlarged: Promise<void> | undefined;
+  const unsubscribe = useVaultStore.subscribe((state) => {
+    if (!state.currentVault || enlarged) return;
+    enlarged = onVaultOpen() ?? Promise.resolve();
+  });
+  const result = await openVaultFolder(path).finally(unsubscribe);
   if (result === "opened") {
-    await onVaultOpen();
+    await (enlarged ?? onVaultOpen());
     return null;
   }
   if (result === "notVault") return { kind: "create", path, name: folderName(path) };
