@@ -41,13 +41,16 @@ run_crash() {
     "$(number '\d+ files checked' "$log.out")" "$(problems "$log.err" $status)" - -)")
 }
 
+# run_fuzz <folder of the target's source> <target>
 run_fuzz() {
-  local target=$1 log=$logs/$1
-  local binary=$fuzz_build/core/fuzz/$target
+  local folder=$1 target=$2 log=$logs/$2
+  local dictionary=()
+  [[ -f $folder/$target.dict ]] && dictionary=(-dict="$folder/$target.dict")
   echo "== $target: $fuzz_seconds s"
-  mkdir -p "$fuzz_build/core/fuzz/found-$target"
-  "$binary" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "$fuzz_build/core/fuzz/found-$target" "core/fuzz/corpus/$target" >"$log.err" 2>&1
+  mkdir -p "$fuzz_build/$folder/found-$target"
+  "$fuzz_build/$folder/$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "${dictionary[@]}" "$fuzz_build/$folder/found-$target" \
+    "$folder/corpus/$target" >"$log.err" 2>&1
   local status=$?
   tail -n 3 "$log.err"
   [[ $status -ne 0 ]] && failed=1
@@ -73,8 +76,8 @@ run_power_cuts() {
 }
 
 run_power_cuts
-for source in core/fuzz/fuzz_*.cpp; do
-  run_fuzz "$(basename "$source" .cpp)"
+for source in core/fuzz/fuzz_*.cpp host/fuzz/fuzz_*.cpp; do
+  run_fuzz "$(dirname "$source")" "$(basename "$source" .cpp)"
 done
 
 echo
