@@ -13,11 +13,17 @@ fuzz_seconds=${STRESS_FUZZ_SECONDS:-120}
 seed=${STRESS_SEED:-$(date +%s)}
 logs=$(mktemp -d /tmp/vantelo-stress-XXXXXX)
 
+fuzz_sources=(core/fuzz/fuzz_*.cpp host/fuzz/fuzz_*.cpp)
+fuzz_targets=$(basename -s .cpp "${fuzz_sources[@]}")
+
+# Only what the runs below use: the executable and the core tests, and in the
+# sanitizer tree the fuzz targets alone.
 if [[ -z ${STRESS_NO_BUILD:-} ]]; then
   set -e
-  scripts/build.sh "$build"
-  CC=clang CXX=clang++ scripts/build.sh "$fuzz_build" -DVANTELO_SANITIZE=ON -DVANTELO_BUILD_UI=OFF \
-    -DVANTELO_BUILD_FUZZ=ON -DVANTELO_UI_DIST="$PWD/$build/ui-dist"
+  BUILD_TARGETS="vantelo vantelo_core_tests" scripts/build.sh "$build"
+  BUILD_TARGETS=$fuzz_targets CC=clang CXX=clang++ scripts/build.sh "$fuzz_build" \
+    -DVANTELO_SANITIZE=ON -DVANTELO_BUILD_UI=OFF -DVANTELO_BUILD_FUZZ=ON \
+    -DVANTELO_UI_DIST="$PWD/$build/ui-dist"
   set +e
 fi
 
@@ -76,7 +82,7 @@ run_power_cuts() {
 }
 
 run_power_cuts
-for source in core/fuzz/fuzz_*.cpp host/fuzz/fuzz_*.cpp; do
+for source in "${fuzz_sources[@]}"; do
   run_fuzz "$(dirname "$source")" "$(basename "$source" .cpp)"
 done
 
