@@ -29,10 +29,11 @@ fi
 
 rows=()
 failed=0
-# number <regex with one group> <file>: the first match, or 0.
-number() { grep -oP "$1" "$2" | head -n 1 | grep -oP '\d+' || echo 0; }
+# number <regex with one group> <file>: the first match, or 0. Logs are read as
+# text (-a) even when a fuzz input echoed in a log line makes them look binary.
+number() { grep -aoP "$1" "$2" | head -n 1 | grep -oP '\d+' || echo 0; }
 # Problem lines are indented on stderr; a crash of the harness itself counts as one.
-problems() { local n; n=$(grep -c '^  ' "$1"); [[ $2 -ne 0 && $n -eq 0 ]] && n=1; echo "$n"; }
+problems() { local n; n=$(grep -ac '^  ' "$1"); [[ $2 -ne 0 && $n -eq 0 ]] && n=1; echo "$n"; }
 
 run_crash() {
   local name=$1 script=$2 log=$logs/$1
@@ -64,7 +65,7 @@ run_fuzz() {
   [[ $status -ne 0 ]] && found=1
   rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "$target" - - - - "$found" \
     "$(number 'stat::number_of_executed_units: *\d+' "$log.err")" \
-    "$(grep -oP 'cov: \d+' "$log.err" | tail -n 1 | grep -oP '\d+' || echo 0)")")
+    "$(grep -aoP 'cov: \d+' "$log.err" | tail -n 1 | grep -oP '\d+' || echo 0)")")
 }
 
 run_crash "crash test (page saves)" crash_test.py
@@ -78,7 +79,7 @@ run_power_cuts() {
   tail -n 3 "$log.out"
   [[ $status -ne 0 ]] && failed=1
   rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "power cuts (operation mix)" "$trials" - - - \
-    "$(grep -c 'Failure$' "$log.out")" - -)")
+    "$(grep -ac 'Failure$' "$log.out")" - -)")
 }
 
 run_power_cuts
