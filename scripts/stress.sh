@@ -13,20 +13,27 @@ fuzz_seconds=${STRESS_FUZZ_SECONDS:-120}
 seed=${STRESS_SEED:-$(date +%s)}
 logs=$(mktemp -d /tmp/vantelo-stress-XXXXXX)
 
+fuzz_sources=(core/fuzz/fuzz_*.cpp host/fuzz/fuzz_*.cpp)
+fuzz_targets=$(basename -s .cpp "${fuzz_sources[@]}")
+
+# Only what the runs below use: the executable and the core tests, and in the
+# sanitizer tree the fuzz targets alone.
 if [[ -z ${STRESS_NO_BUILD:-} ]]; then
   set -e
-  scripts/build.sh "$build"
-  CC=clang CXX=clang++ scripts/build.sh "$fuzz_build" -DVANTELO_SANITIZE=ON -DVANTELO_BUILD_UI=OFF \
-    -DVANTELO_BUILD_FUZZ=ON -DVANTELO_UI_DIST="$PWD/$build/ui-dist"
+  BUILD_TARGETS="vantelo vantelo_core_tests" scripts/build.sh "$build"
+  BUILD_TARGETS=$fuzz_targets CC=clang CXX=clang++ scripts/build.sh "$fuzz_build" \
+    -DVANTELO_SANITIZE=ON -DVANTELO_BUILD_UI=OFF -DVANTELO_BUILD_FUZZ=ON \
+    -DVANTELO_UI_DIST="$PWD/$build/ui-dist"
   set +e
 fi
 
 rows=()
 failed=0
-# number <regex with one group> <file>: the first match, or 0.
-number() { grep -oP "$1" "$2" | head -n 1 | grep -oP '\d+' || echo 0; }
+# number <regex with one group> <file>: the first match, or 0. Logs are read as
+# text (-a) even when a fuzz input echoed in a log line makes them look binary.
+number() { grep -aoP "$1" "$2" | head -n 1 | grep -oP '\d+' || echo 0; }
 # Problem lines are indented on stderr; a crash of the harness itself counts as one.
-problems() { local n; n=$(grep -c '^  ' "$1"); [[ $2 -ne 0 && $n -eq 0 ]] && n=1; echo "$n"; }
+problems() { local n; n=$(grep -ac '^  ' "$1"); [[ $2 -ne 0 && $n -eq 0 ]] && n=1; echo "$n"; }
 
 run_crash() {
   local name=$1 script=$2 log=$logs/$1
@@ -41,13 +48,16 @@ run_crash() {
     "$(number '\d+ files checked' "$log.out")" "$(problems "$log.err" $status)" - -)")
 }
 
+# run_fuzz <folder of the target's source> <target>
 run_fuzz() {
-  local target=$1 log=$logs/$1
-  local binary=$fuzz_build/core/fuzz/$target
+  local folder=$1 target=$2 log=$logs/$2
+  local dictionary=()
+  [[ -f $folder/$target.dict ]] && dictionary=(-dict="$folder/$target.dict")
   echo "== $target: $fuzz_seconds s"
-  mkdir -p "$fuzz_build/core/fuzz/found-$target"
-  "$binary" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "$fuzz_build/core/fuzz/found-$target" "core/fuzz/corpus/$target" >"$log.err" 2>&1
+  mkdir -p "$fuzz_build/$folder/found-$target"
+  "$fuzz_build/$folder/$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "${dictionary[@]}" "$fuzz_build/$folder/found-$target" \
+    "$folder/corpus/$target" >"$log.err" 2>&1
   local status=$?
   tail -n 3 "$log.err"
   [[ $status -ne 0 ]] && failed=1
@@ -55,7 +65,7 @@ run_fuzz() {
   [[ $status -ne 0 ]] && found=1
   rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "$target" - - - - "$found" \
     "$(number 'stat::number_of_executed_units: *\d+' "$log.err")" \
-    "$(grep -oP 'cov: \d+' "$log.err" | tail -n 1 | grep -oP '\d+' || echo 0)")")
+    "$(grep -aoP 'cov: \d+' "$log.err" | tail -n 1 | grep -oP '\d+' || echo 0)")")
 }
 
 run_crash "crash test (page saves)" crash_test.py
@@ -69,12 +79,12 @@ run_power_cuts() {
   tail -n 3 "$log.out"
   [[ $status -ne 0 ]] && failed=1
   rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "power cuts (operation mix)" "$trials" - - - \
-    "$(grep -c 'Failure$' "$log.out")" - -)")
+    "$(grep -ac 'Failure$' "$log.out")" - -)")
 }
 
 run_power_cuts
-for source in core/fuzz/fuzz_*.cpp; do
-  run_fuzz "$(basename "$source" .cpp)"
+for source in "${fuzz_sources[@]}"; do
+  run_fuzz "$(dirname "$source")" "$(basename "$source" .cpp)"
 done
 
 echo

@@ -43,12 +43,20 @@ bool MemoryFileSystem::isEmptyDirectory(const std::string& path) const {
   return true;
 }
 
+void MemoryFileSystem::named(std::string_view operation, const std::filesystem::path& path) const {
+  if (watcher_) watcher_(operation, key(path));
+}
+
+void MemoryFileSystem::watchPaths(Watcher watcher) { watcher_ = std::move(watcher); }
+
 bool MemoryFileSystem::exists(const std::filesystem::path& path) {
+  named("exists", path);
   std::lock_guard lock(mutex_);
   return files_.contains(key(path)) || isDirectory(key(path));
 }
 
 std::string MemoryFileSystem::readFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  named("readFile", path);
   std::lock_guard lock(mutex_);
   const auto found = files_.find(key(path));
   if (found == files_.end()) fail("open", key(path), isDirectory(key(path)) ? EISDIR : ENOENT);
@@ -57,6 +65,7 @@ std::string MemoryFileSystem::readFile(const std::filesystem::path& path, std::s
 }
 
 fs::FileStamp MemoryFileSystem::stamp(const std::filesystem::path& path) {
+  named("stamp", path);
   std::lock_guard lock(mutex_);
   const auto found = files_.find(key(path));
   if (found == files_.end()) fail("stat", key(path), ENOENT);
@@ -65,6 +74,7 @@ fs::FileStamp MemoryFileSystem::stamp(const std::filesystem::path& path) {
 
 void MemoryFileSystem::writeFileAtomic(const std::filesystem::path& path,
                                        std::string_view contents) {
+  named("writeFileAtomic", path);
   std::lock_guard lock(mutex_);
   const std::string name = key(path);
   if (!isDirectory(parentKey(name))) fail("create", name, ENOENT);
@@ -73,11 +83,13 @@ void MemoryFileSystem::writeFileAtomic(const std::filesystem::path& path,
 }
 
 bool MemoryFileSystem::isWritable(const std::filesystem::path& path) {
+  named("isWritable", path);
   std::lock_guard lock(mutex_);
   return isDirectory(parentKey(key(path)));
 }
 
 std::filesystem::path MemoryFileSystem::realPath(const std::filesystem::path& path) {
+  named("realPath", path);
   std::lock_guard lock(mutex_);
   const std::string name = key(path);
   if (!files_.contains(name) && !isDirectory(name)) fail("resolve", name, ENOENT);
@@ -85,6 +97,7 @@ std::filesystem::path MemoryFileSystem::realPath(const std::filesystem::path& pa
 }
 
 void MemoryFileSystem::createDirectories(const std::filesystem::path& path) {
+  named("createDirectories", path);
   std::lock_guard lock(mutex_);
   std::filesystem::path prefix;
   for (const auto& part : path.lexically_normal()) {
@@ -95,6 +108,7 @@ void MemoryFileSystem::createDirectories(const std::filesystem::path& path) {
 }
 
 std::vector<fs::DirEntry> MemoryFileSystem::listDirectory(const std::filesystem::path& path) {
+  named("listDirectory", path);
   std::lock_guard lock(mutex_);
   const std::string folder = key(path);
   if (!isDirectory(folder)) fail("list directory", folder, ENOENT);
@@ -113,6 +127,7 @@ std::vector<fs::DirEntry> MemoryFileSystem::listDirectory(const std::filesystem:
 }
 
 void MemoryFileSystem::remove(const std::filesystem::path& path) {
+  named("remove", path);
   std::lock_guard lock(mutex_);
   const std::string name = key(path);
   if (files_.erase(name) > 0) return;
@@ -122,6 +137,7 @@ void MemoryFileSystem::remove(const std::filesystem::path& path) {
 }
 
 void MemoryFileSystem::removeAll(const std::filesystem::path& path) {
+  named("removeAll", path);
   std::lock_guard lock(mutex_);
   const std::string name = key(path);
   if (files_.erase(name) > 0) return;
@@ -133,6 +149,7 @@ void MemoryFileSystem::removeAll(const std::filesystem::path& path) {
 
 void MemoryFileSystem::removeFolderHolding(const std::filesystem::path& folder,
                                            const std::filesystem::path& marker) {
+  named("removeFolderHolding", folder / marker);
   {
     std::lock_guard lock(mutex_);
     if (!files_.contains(key(folder / marker))) fail("remove", key(folder), ENOENT);
@@ -140,14 +157,45 @@ void MemoryFileSystem::removeFolderHolding(const std::filesystem::path& folder,
   removeAll(folder);
 }
 
+// As rename(2): a file replaces a file, a folder replaces an empty folder,
+// and a folder never moves into itself.
 void MemoryFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  named("rename", from);
+  named("rename", to);
   std::lock_guard lock(mutex_);
-  const auto found = files_.find(key(from));
-  if (found == files_.end()) fail("rename", key(from), ENOENT);
-  if (!isDirectory(parentKey(key(to)))) fail("rename", key(to), ENOENT);
-  File file = std::move(found->second);
-  files_.erase(found);
-  files_[key(to)] = std::move(file);
+  const std::string source = key(from);
+  const std::string target = key(to);
+  if (!isDirectory(parentKey(target))) fail("rename", target, ENOENT);
+  if (const auto found = files_.find(source); found != files_.end()) {
+    if (isDirectory(target)) fail("rename", target, EISDIR);
+    File file = std::move(found->second);
+    files_.erase(found);
+    files_[target] = std::move(file);
+    return;
+  }
+  if (!isDirectory(source)) fail("rename", source, ENOENT);
+  if (source == target) return;
+  if (files_.contains(target)) fail("rename", target, ENOTDIR);
+  if (isBeneath(target, source)) fail("rename", target, EINVAL);
+  if (isDirectory(target)) {
+    if (!isEmptyDirectory(target)) fail("rename", target, ENOTEMPTY);
+    directories_.erase(target);
+  }
+  const auto moved = [&](const std::string& path) { return target + path.substr(source.size()); };
+  for (auto it = files_.begin(); it != files_.end();) {
+    if (!isBeneath(it->first, source)) {
+      ++it;
+      continue;
+    }
+    auto node = files_.extract(it++);
+    node.key() = moved(node.key());
+    files_.insert(std::move(node));
+  }
+  std::set<std::string> folders;
+  for (const auto& folder : directories_) {
+    folders.insert(folder == source || isBeneath(folder, source) ? moved(folder) : folder);
+  }
+  directories_ = std::move(folders);
 }
 
 std::map<std::string, std::string> MemoryFileSystem::files() const {

@@ -2,6 +2,7 @@
 // A file system held in memory, so a fuzzer can run thousands of engine
 // operations a second without touching (or fsyncing) the disk.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -30,6 +31,13 @@ class MemoryFileSystem final : public fs::FileSystem {
 
   /** Every file with its contents. */
   std::map<std::string, std::string> files() const;
+  /**
+   * Calls `watcher` with the operation's name ("read", "realPath", ...) and
+   * each path it names, before the operation runs; set it before the first
+   * operation.
+   */
+  using Watcher = std::function<void(std::string_view operation, const std::string& path)>;
+  void watchPaths(Watcher watcher);
 
  private:
   struct File {
@@ -38,11 +46,13 @@ class MemoryFileSystem final : public fs::FileSystem {
   };
   bool isDirectory(const std::string& path) const;
   bool isEmptyDirectory(const std::string& path) const;
+  void named(std::string_view operation, const std::filesystem::path& path) const;
 
   mutable std::mutex mutex_;
   std::map<std::string, File> files_;
   std::set<std::string> directories_{"/"};
   std::uint64_t nextInode_ = 1;
+  Watcher watcher_;
 };
 
 }  // namespace vantelo::fuzz

@@ -30,6 +30,33 @@ TEST(EngineBridge, EngineCommandsAreAllowedAndTheirPathsScopeChecked) {
   EXPECT_FALSE(stdfs::exists(bridge.outside() / ".vantelo"));
 }
 
+// The registry would resolve the folder a vault record names, and list where
+// its links lead: that path is checked against the scope like the others.
+TEST(EngineBridge, AVaultRecordsPathIsScopeChecked) {
+  BridgeFixture bridge;
+  const auto notes = bridge.home() / "Notes";
+  stdfs::create_directories(notes);
+  stdfs::create_directory_symlink(bridge.outside(), bridge.home() / "away");
+  const auto record = [](const std::string& path) {
+    return boost::json::object{{"vault", {{"id", "v1"}, {"name", "Notes"}, {"path", path}}}};
+  };
+
+  for (const auto& path :
+       {bridge.outside().native(), (bridge.home() / "away").native(),
+        bridge.home().native() + "/Notes/../../" + bridge.outside().filename().native()}) {
+    const auto refused = bridge.invoke("vault.registerVault", record(path));
+    EXPECT_FALSE(refused.ok) << path;
+  }
+  EXPECT_TRUE(bridge.invoke("vault.listVaults").value.as_array().empty());
+
+  const auto registered =
+      bridge.invoke("vault.registerVault", record(bridge.home().native() + "//Notes/"));
+  ASSERT_TRUE(registered.ok) << registered.error;
+  const auto listed = bridge.invoke("vault.listVaults").value.as_array();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].at("path"), boost::json::value(notes.native()));
+}
+
 // The engine receives the path the scope check resolved, never the spelling:
 // one folder is one vault, and a link cannot steer a deletion elsewhere.
 TEST(EngineBridge, TheEngineWorksOnResolvedPaths) {

@@ -21,9 +21,23 @@ namespace {
 using Handler =
     std::function<boost::json::value(EngineContext&, const CommandArgs&, const LogSink&)>;
 
-// The arguments that name folders on disk; the host checks them against its
-// file-system scope before the call runs.
-constexpr std::string_view kPathArguments[] = {"vaultPath", "path"};
+// The arguments that name folders on disk, on their own or as the `path` of a
+// vault record; the host checks them against its file-system scope before the
+// call runs.
+struct PathArgument {
+  std::string_view key;
+  /** Empty for the argument itself. */
+  std::string_view field;
+};
+constexpr PathArgument kPathArguments[] = {{"vaultPath", {}}, {"path", {}}, {"vault", "path"}};
+
+const boost::json::value* pathValue(const boost::json::object& args, const PathArgument& at) {
+  const auto* value = args.if_contains(at.key);
+  if (value != nullptr && !at.field.empty()) {
+    value = value->is_object() ? value->get_object().if_contains(at.field) : nullptr;
+  }
+  return value != nullptr && value->is_string() ? value : nullptr;
+}
 
 boost::json::value linksOf(const CommandArgs& args) {
   boost::json::array links;
@@ -241,23 +255,26 @@ const std::vector<std::string>& EngineCommands::names() const { return impl_->na
 
 std::vector<std::string> EngineCommands::pathArguments(std::string_view name,
                                                        const boost::json::object& args) const {
+  impl_->handler(name);
   std::vector<std::string> paths;
-  for (const auto& key : pathArgumentNames(name, args)) {
-    paths.emplace_back(args.at(key).get_string());
+  for (const auto& at : kPathArguments) {
+    if (const auto* value = pathValue(args, at)) paths.emplace_back(value->get_string());
   }
   return paths;
 }
 
-std::vector<std::string> EngineCommands::pathArgumentNames(std::string_view name,
-                                                           const boost::json::object& args) const {
+boost::json::object EngineCommands::withResolvedPaths(
+    std::string_view name, boost::json::object args,
+    const std::function<std::string(const std::string& path)>& resolve) const {
   impl_->handler(name);
-  std::vector<std::string> names;
-  for (const auto key : kPathArguments) {
-    if (const auto* value = args.if_contains(key); value != nullptr && value->is_string()) {
-      names.emplace_back(key);
-    }
+  for (const auto& at : kPathArguments) {
+    const auto* value = pathValue(args, at);
+    if (value == nullptr) continue;
+    boost::json::string resolved(resolve(std::string(value->get_string())));
+    auto& slot = at.field.empty() ? args[at.key] : args[at.key].get_object()[at.field];
+    slot = std::move(resolved);
   }
-  return names;
+  return args;
 }
 
 boost::json::value EngineCommands::run(std::string_view name, const boost::json::object& args,

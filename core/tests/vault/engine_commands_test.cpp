@@ -51,8 +51,18 @@ TEST_F(EngineCommandsTest, ServesEveryStorageFunctionButTheDialogs) {
 TEST_F(EngineCommandsTest, NamesThePathArgumentsForTheScopeCheck) {
   EXPECT_EQ(engine.pathArguments("page.savePage", {{"vaultPath", "/v"}, {"pageId", "p"}}),
             std::vector<std::string>{"/v"});
+  const json::object record{{"id", "v"}, {"name", "V"}, {"path", "/elsewhere"}};
+  EXPECT_EQ(engine.pathArguments("vault.registerVault", {{"vault", record}}),
+            std::vector<std::string>{"/elsewhere"});
   EXPECT_TRUE(engine.pathArguments("vault.listVaults", {}).empty());
   EXPECT_THROW(engine.pathArguments("vault.format", {}), core::CommandError);
+
+  const auto resolved =
+      engine.withResolvedPaths("vault.registerVault", {{"vault", record}, {"vaultPath", "/v"}},
+                               [](const std::string& path) { return "/resolved" + path; });
+  EXPECT_EQ(resolved.at("vault").at("path"), json::value("/resolved/elsewhere"));
+  EXPECT_EQ(resolved.at("vaultPath"), json::value("/resolved/v"));
+  EXPECT_EQ(resolved.at("vault").at("name"), json::value("V"));
 }
 
 TEST_F(EngineCommandsTest, RefusesMalformedCalls) {

@@ -4,20 +4,20 @@ namespace vantelo::bridge {
 
 namespace {
 
-// Every path argument is checked against the scope and then replaced by the
-// resolved path the check produced: the engine works on the very folder that
-// was checked, and a link swapped into the spelled path afterwards changes
-// nothing. `..` is refused outright (it could pass through a folder the
-// engine creates).
+// Every path argument (a vault record's path too) is checked against the
+// scope and then replaced by the resolved path the check produced: the engine
+// works on the very folder that was checked, and a link swapped into the
+// spelled path afterwards changes nothing. `..` is refused outright (it could
+// pass through a folder the engine creates).
 void resolvePathArguments(const HostContext& context, const core::EngineCommands& engine,
                           Call& call) {
-  for (const auto& key : engine.pathArgumentNames(call.name, call.args)) {
-    const std::string path(call.args.at(key).as_string());
-    for (const auto& part : std::filesystem::path(path)) {
-      if (part == "..") throw ScopeError("Path must not contain '..': " + path);
-    }
-    call.args[key] = context.scope->check(path).native();
-  }
+  call.args = engine.withResolvedPaths(
+      call.name, std::move(call.args), [&context](const std::string& path) {
+        for (const auto& part : std::filesystem::path(path)) {
+          if (part == "..") throw ScopeError("Path must not contain '..': " + path);
+        }
+        return context.scope->check(path).native();
+      });
 }
 
 // Calls on one folder run in order, whatever spelling each used.

@@ -62,17 +62,21 @@ class EngineCommands {
 
   /** Every command name this engine serves. */
   const std::vector<std::string>& names() const;
-  /** The path-valued arguments of a call, for the caller's scope check. */
+  /**
+   * The path-valued arguments of a call (a folder argument, or the `path` of
+   * a vault record), for the caller's scope check.
+   */
   std::vector<std::string> pathArguments(std::string_view name,
                                          const boost::json::object& args) const;
   /**
-   * The names of the path-valued arguments a call carries, so the caller can
-   * replace each by the resolved path it checked: the engine then works on
-   * exactly the folder that was checked, not on a spelling that a link
-   * swapped in later could send elsewhere.
+   * The call's arguments with each path-valued one replaced by what `resolve`
+   * makes of it: the caller's scope check, which throws to refuse the call.
+   * The engine then works on exactly the folder that was checked, not on a
+   * spelling that a link swapped in later could send elsewhere.
    */
-  std::vector<std::string> pathArgumentNames(std::string_view name,
-                                             const boost::json::object& args) const;
+  boost::json::object withResolvedPaths(
+      std::string_view name, boost::json::object args,
+      const std::function<std::string(const std::string& path)>& resolve) const;
   /** Runs one command; storage failures become the neutral result, never a throw. */
   boost::json::value run(std::string_view name, const boost::json::object& args,
                          const LogSink& log);
