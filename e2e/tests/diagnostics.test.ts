@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
+import { chooseInSettings } from "./settingsChoice";
 import { enableDeveloperMode, setEditorText } from "./libraryJourney";
 import { openVaultWithFiles } from "./pageEditing";
 import { newId, writeVault } from "./workspaceVault";
@@ -211,21 +212,9 @@ describe("schema debug log", () => {
     await waitForFigures(["3", "2"], "the renders never showed");
     await screenshots("zh");
 
-    const settings = async (choose: string) => {
-      await browser()
-        .$(
-          '[data-testid="navigation-rail"] button[aria-label="设置"], [data-testid="navigation-rail"] button[aria-label="Settings"]',
-        )
-        .click();
-      const dialog = browser().$('[data-testid="settings-dialog"]');
-      await dialog.waitForDisplayed({ timeout: 5_000 });
-      await dialog.$(choose).click();
-      await dialog.$('button[aria-label="Close"], button[aria-label="关闭"]').click();
-      await dialog.waitForExist({ reverse: true, timeout: 5_000 });
-    };
-    await settings("button=English");
+    await chooseInSettings(browser(), "button=English");
     await logBox().$("button=Errors").waitForExist({ timeout: 5_000 });
     await screenshots("en");
-    await settings("button*=中文");
+    await chooseInSettings(browser(), "button*=中文");
   }, 90_000);
 });

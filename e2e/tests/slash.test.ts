@@ -4,6 +4,7 @@
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
+import { chooseInSettings } from "./settingsChoice";
 import { openVaultWithFiles, pageEditor } from "./pageEditing";
 import { newId, writeVault } from "./workspaceVault";
 
@@ -31,19 +32,6 @@ async function openAtCaret(block: number) {
     timeout: 3_000,
     timeoutMsg: "the slash input never took the focus",
   });
-}
-
-async function settings(choose: string) {
-  await browser()
-    .$(
-      '[data-testid="navigation-rail"] button[aria-label="设置"], [data-testid="navigation-rail"] button[aria-label="Settings"]',
-    )
-    .click();
-  const dialog = browser().$('[data-testid="settings-dialog"]');
-  await dialog.waitForDisplayed({ timeout: 5_000 });
-  await dialog.$(choose).click();
-  await dialog.$('button[aria-label="Close"], button[aria-label="关闭"]').click();
-  await dialog.waitForExist({ reverse: true, timeout: 5_000 });
 }
 
 describe("floating slash input", () => {
@@ -149,13 +137,13 @@ describe("floating slash input", () => {
       await slashField().waitForExist({ reverse: true, timeout: 3_000 });
     };
     await shoot("zh-light");
-    await settings("button*=深色");
+    await chooseInSettings(browser(), "button*=深色");
     await shoot("zh-dark");
-    await settings("button=English");
+    await chooseInSettings(browser(), "button=English");
     await shoot("en-dark");
-    await settings("button*=Light");
+    await chooseInSettings(browser(), "button*=Light");
     await shoot("en-light");
-    await settings("button*=中文");
+    await chooseInSettings(browser(), "button*=中文");
     // The shortcut is listed with the editor settings.
     await browser().$('[data-testid="navigation-rail"] button[aria-label="设置"]').click();
     const dialog = browser().$('[data-testid="settings-dialog"]');

@@ -10,6 +10,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
+import { chooseInSettings } from "./settingsChoice";
 import { newId, openWorkspace, readManifest, registerVault, writeVault } from "./workspaceVault";
 
 const ids = { projects: newId(), archive: newId(), plan: newId(), alpha: newId(), beta: newId() };
@@ -243,30 +244,18 @@ describe("workspace", () => {
   it("follows the language and theme settings", async () => {
     await openPanel("文件");
     await row(ids.projects).click();
-    const settings = async (choose: string) => {
-      await browser()
-        .$(
-          '[data-testid="navigation-rail"] button[aria-label="设置"], [data-testid="navigation-rail"] button[aria-label="Settings"]',
-        )
-        .click();
-      const dialog = browser().$('[data-testid="settings-dialog"]');
-      await dialog.waitForDisplayed({ timeout: 5_000 });
-      await dialog.$(choose).click();
-      await dialog.$('button[aria-label="Close"], button[aria-label="关闭"]').click();
-      await dialog.waitForExist({ reverse: true, timeout: 5_000 });
-    };
-    await settings("button*=深色");
+    await chooseInSettings(browser(), "button*=深色");
     await handle.app.screenshot("workspace-files-zh-dark");
-    await settings("button=English");
+    await chooseInSettings(browser(), "button=English");
     expect(
       await browser().$('[data-testid="files-panel"] button[aria-label="New Page"]').isExisting(),
     ).toBe(true);
     await handle.app.screenshot("workspace-files-en-dark");
-    await settings("button*=Light");
+    await chooseInSettings(browser(), "button*=Light");
     await handle.app.screenshot("workspace-files-en-light");
     await openPanel("Trash");
     await handle.app.screenshot("workspace-trash-en-light");
-    await settings("button*=中文");
+    await chooseInSettings(browser(), "button*=中文");
   });
 
   it("remembers a hidden sidebar in ui-state.json", async () => {
