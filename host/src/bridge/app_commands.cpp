@@ -6,7 +6,7 @@ namespace {
 
 void addInline(Dispatcher& dispatcher, std::string name,
                std::function<boost::json::value(Call&)> run) {
-  dispatcher.add(std::move(name), Command{Execution::Inline, std::move(run), {}, {}});
+  dispatcher.add(std::move(name), Command{Execution::Inline, std::move(run), {}, {}, {}});
 }
 
 std::uint64_t listenerId(const Call& call) {
@@ -88,6 +88,7 @@ void registerAppCommands(Dispatcher& dispatcher, std::shared_ptr<const HostConte
                                            [context](Call&) -> boost::json::value {
                                              return launchPathRecord(*context);
                                            },
+                                           {},
                                            {},
                                            {}});
   addInline(dispatcher, "app.registerListener", [events](Call& call) -> boost::json::value {

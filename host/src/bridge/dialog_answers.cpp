@@ -45,6 +45,7 @@ void registerStubDialogCommands(Dispatcher& dispatcher,
                   return answer;
                 },
                 {},
+                {},
                 {}});
   }
 }

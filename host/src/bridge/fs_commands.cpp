@@ -52,7 +52,8 @@ void addPathCommand(Dispatcher& dispatcher, const Context& context, std::string 
                                             return run(*context, call);
                                           },
                                           {},
-                                          orderedBy(context, std::move(pathKeys))});
+                                          orderedBy(context, std::move(pathKeys)),
+                                          {}});
 }
 
 boost::json::value exists(const HostContext& context, Call& call) {

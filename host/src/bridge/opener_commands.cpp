@@ -29,6 +29,7 @@ void registerOpenerCommands(Dispatcher& dispatcher, std::shared_ptr<const HostCo
                            return nullptr;
                          },
                          {},
+                         {},
                          {}});
   dispatcher.add("opener.revealItemInDir",
                  Command{Execution::Worker,
@@ -36,6 +37,7 @@ void registerOpenerCommands(Dispatcher& dispatcher, std::shared_ptr<const HostCo
                            context->reveal(context->scope->check(textArg(call, "path")));
                            return nullptr;
                          },
+                         {},
                          {},
                          {}});
 }

@@ -10,7 +10,7 @@ namespace {
 
 void addInline(Dispatcher& dispatcher, std::string name,
                std::function<boost::json::value(Call&)> run) {
-  dispatcher.add(std::move(name), Command{Execution::Inline, std::move(run), {}, {}});
+  dispatcher.add(std::move(name), Command{Execution::Inline, std::move(run), {}, {}, {}});
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ void registerDialogCommands(bridge::Dispatcher& dispatcher, MainWindow& window, 
                            messageBox(window, call, kind, std::move(pending));
                          }
                        },
+                       {},
                        {}});
   }
 }

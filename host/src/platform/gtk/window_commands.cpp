@@ -12,7 +12,7 @@ using Json = boost::json::value;
 void addInline(bridge::Dispatcher& dispatcher, std::string name,
                std::function<Json(bridge::Call&)> run) {
   dispatcher.add(std::move(name),
-                 bridge::Command{bridge::Execution::Inline, std::move(run), {}, {}});
+                 bridge::Command{bridge::Execution::Inline, std::move(run), {}, {}, {}});
 }
 
 GtkWidget* widget(const MainWindow& w) { return GTK_WIDGET(w.window()); }
