@@ -37,11 +37,11 @@ std::vector<std::string> CallLog::take() {
 }
 
 Reply Reply::success(boost::json::value result, std::vector<std::string> logs) {
-  return Reply{true, std::move(result), {}, std::move(logs)};
+  return Reply{true, std::move(result), {}, std::move(logs), nullptr};
 }
 
 Reply Reply::failure(std::string text, std::vector<std::string> logs) {
-  return Reply{false, nullptr, std::move(text), std::move(logs)};
+  return Reply{false, nullptr, std::move(text), std::move(logs), nullptr};
 }
 
 std::string textArg(const Call& call, std::string_view key) {

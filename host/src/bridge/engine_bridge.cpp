@@ -50,7 +50,8 @@ void registerEngineCommands(Dispatcher& dispatcher, std::shared_ptr<const HostCo
                         keys.push_back(orderingKey(*context, path));
                       }
                       return keys;
-                    }};
+                    },
+                    {}};
     // The whole-list loads answer with text the engine keeps between calls.
     if (engine->hasTextResult(name)) {
       command.runText = [context, engine, log](Call& call) {

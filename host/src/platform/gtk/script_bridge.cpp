@@ -95,10 +95,10 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
         // never holds up the main loop; shared so the main-loop task copies
         // nothing.
         const gint64 answered = g_get_monotonic_time();
-        auto text = std::make_shared<const std::string>(bridge::replyText(result));
+        auto replyJson = std::make_shared<const std::string>(bridge::replyText(result));
         const gint64 serialised = g_get_monotonic_time();
-        runOnMainLoop([pending, name, text, received, answered, serialised] {
-          pending->send(name, *text, received, answered, serialised);
+        runOnMainLoop([pending, name, replyJson, received, answered, serialised] {
+          pending->send(name, *replyJson, received, answered, serialised);
         });
       });
   return TRUE;
