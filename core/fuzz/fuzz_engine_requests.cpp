@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "hostile_arguments.hpp"
 #include "memory_file_system.hpp"
 #include "vantelo/core/engine_commands.hpp"
 #include "vantelo/json/json.hpp"
@@ -20,44 +21,15 @@ namespace {
 using boost::json::object;
 
 const std::string kVault = "/vault";
-const std::string kPageId = "4f1c2d3e-0000-4000-8000-000000000001";
 
 constexpr std::array kArgumentNames = {
     "vaultPath", "path",    "id",   "pageId", "folderId", "itemId",   "name",      "title",
     "content",   "options", "page", "folder", "vault",    "registry", "linkIndex", "description"};
 
-// A record every command can read: the parts each one needs are all there.
-object wellFormed() {
-  const object content{{"element", "div"}, {"id", "root"}, {"children", boost::json::array{}}};
-  return {{"vaultPath", kVault},
-          {"id", kPageId},
-          {"pageId", kPageId},
-          {"folderId", kPageId},
-          {"itemId", kPageId},
-          {"name", "Name"},
-          {"title", "Title"},
-          {"content", content},
-          {"options", {{"content", content}}},
-          {"page", {{"id", kPageId}, {"title", "T"}, {"filename", kPageId + ".json"}}},
-          {"folder", {{"id", kPageId}, {"name", "F"}}},
-          {"vault", {{"id", "v2"}, {"name", "Two"}, {"path", "/two"}}},
-          {"registry", {{"version", "1.0.0"}, {"vaults", boost::json::array{}}}},
-          {"linkIndex", object{}}};
-}
-
 object argumentsFrom(int shape, const boost::json::value& value) {
-  if (shape == 0) return value.is_object() ? value.get_object() : object{};
-  object args = wellFormed();
-  if (shape == 1) {
-    if (value.is_object()) {
-      for (const auto& [key, field] : value.get_object()) args[key] = field;
-    }
-    return args;
-  }
-  for (const auto* name : kArgumentNames) {
-    if (shape == 2 || std::string_view(name) != "vaultPath") args[name] = value;
-  }
-  return args;
+  return vantelo::fuzz::hostileArguments(static_cast<vantelo::fuzz::ArgumentShape>(shape), value,
+                                         vantelo::fuzz::engineArguments(kVault, "/two"),
+                                         kArgumentNames);
 }
 
 bool parses(std::string_view text) {

@@ -41,6 +41,7 @@
 #include "bridge/dialog_answers.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/stdio_server.hpp"
+#include "hostile_arguments.hpp"
 #include "memory_file_system.hpp"
 #include "vantelo/json/json.hpp"
 
@@ -54,7 +55,6 @@ const std::string kHome = kRoot + "/home";
 const std::string kDocuments = kHome + "/Documents";
 const std::string kAppData = kHome + "/.local/share/com.brask.vantelo";
 const std::string kVault = kDocuments + "/vault";
-const std::string kPageId = "4f1c2d3e-0000-4000-8000-000000000001";
 
 // The commands the headless host registers besides the engine's, and a few
 // it must refuse: one it has no window for, one of an unsupported group, and
@@ -86,47 +86,28 @@ constexpr std::array kArgumentNames = {"path",  "baseDir",   "recursive", "conte
 
 // A record every command can read: the parts each one needs are all there.
 object wellFormed() {
-  const object content{{"element", "div"}, {"id", "root"}, {"children", boost::json::array{}}};
-  return {{"path", kDocuments + "/notes.txt"},
-          {"recursive", false},
-          {"contents", "text"},
-          {"from", kDocuments + "/notes.txt"},
-          {"to", kDocuments + "/moved.txt"},
-          {"url", "https://example.org/"},
-          {"directory", "document"},
-          {"parts", {"a", "b"}},
-          {"ext", ".txt"},
-          {"event", "vantelo:fuzz"},
-          {"eventId", 1},
-          {"payload", {{"x", 1}}},
-          {"target", "main"},
-          {"vaultPath", kVault},
-          {"id", kPageId},
-          {"pageId", kPageId},
-          {"folderId", kPageId},
-          {"itemId", kPageId},
-          {"name", "Name"},
-          {"title", "Title"},
-          {"content", content},
-          {"options", {{"content", content}}},
-          {"page", {{"id", kPageId}, {"title", "T"}, {"filename", kPageId + ".json"}}},
-          {"folder", {{"id", kPageId}, {"name", "F"}}},
-          {"vault", {{"id", "v2"}, {"name", "Two"}, {"path", kDocuments + "/two"}}},
-          {"registry", {{"version", "1.0.0"}, {"vaults", boost::json::array{}}}},
-          {"linkIndex", object{}}};
+  object args = vantelo::fuzz::engineArguments(kVault, kDocuments + "/two");
+  for (auto& [key, field] : object{{"path", kDocuments + "/notes.txt"},
+                                   {"recursive", false},
+                                   {"contents", "text"},
+                                   {"from", kDocuments + "/notes.txt"},
+                                   {"to", kDocuments + "/moved.txt"},
+                                   {"url", "https://example.org/"},
+                                   {"directory", "document"},
+                                   {"parts", {"a", "b"}},
+                                   {"ext", ".txt"},
+                                   {"event", "vantelo:fuzz"},
+                                   {"eventId", 1},
+                                   {"payload", {{"x", 1}}},
+                                   {"target", "main"}}) {
+    args[key] = std::move(field);
+  }
+  return args;
 }
 
 object argumentsFrom(int shape, const boost::json::value& value) {
-  if (shape == 0) return value.is_object() ? value.get_object() : object{};
-  object args = wellFormed();
-  if (shape == 1) {
-    if (value.is_object()) {
-      for (const auto& [key, field] : value.get_object()) args[key] = field;
-    }
-    return args;
-  }
-  for (const auto* name : kArgumentNames) args[name] = value;
-  return args;
+  return vantelo::fuzz::hostileArguments(static_cast<vantelo::fuzz::ArgumentShape>(shape), value,
+                                         wellFormed(), kArgumentNames);
 }
 
 bool isWithin(std::string_view path, std::string_view folder) {
