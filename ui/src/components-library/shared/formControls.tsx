@@ -1,6 +1,6 @@
 // Labelled fields and buttons shared by the component dialogs.
-import { clsx } from "clsx";
 import type { ReactNode } from "react";
+import { mergeClassNames } from "../../engine/render/mergeClassNames";
 import { componentCategories } from "../registry";
 import { useTexts } from "../../i18n/i18nContext";
 import { resolveTextKey } from "../../i18n/resolveTextKey";
@@ -44,6 +44,7 @@ const variants: Record<ButtonVariant, string> = {
   destructive: "bg-red-600 text-white hover:bg-red-700",
 };
 
+/** A caller's classes win over the variant's (a destructive text colour on an outline button). */
 export function TextButton({
   variant = "primary",
   className,
@@ -52,7 +53,7 @@ export function TextButton({
   return (
     <button
       type="button"
-      className={clsx(
+      className={mergeClassNames(
         "inline-flex items-center justify-center gap-1.5 rounded-md px-3 py-1.5 text-sm font-medium transition-colors disabled:cursor-not-allowed disabled:opacity-50",
         variants[variant],
         className,
