@@ -17,6 +17,34 @@ export function Field({ label, children }: { label: string; children: ReactNode 
   );
 }
 
+/** A labelled one-line text field, or a text area when `rows` is given. */
+export function TextField({
+  label,
+  value,
+  placeholder,
+  rows,
+  onChange,
+}: {
+  label: string;
+  value: string;
+  placeholder?: string;
+  rows?: number;
+  onChange(value: string): void;
+}) {
+  const common = {
+    className: inputClass,
+    value,
+    placeholder,
+    onChange: (event: React.ChangeEvent<HTMLInputElement | HTMLTextAreaElement>) =>
+      onChange(event.target.value),
+  };
+  return (
+    <Field label={label}>
+      {rows ? <textarea rows={rows} {...common} /> : <input {...common} />}
+    </Field>
+  );
+}
+
 export function CategorySelect({
   value,
   onChange,
