@@ -2,8 +2,9 @@
 // search field and a category filter. Showing it loads the local components
 // from disk, so the Local list is right without visiting the workbench first.
 import { clsx } from "clsx";
-import { Plus, Search, X } from "lucide-react";
+import { Plus } from "lucide-react";
 import { useEffect, useState } from "react";
+import { SearchField } from "../shared/SearchField";
 import { useTexts } from "../../i18n/i18nContext";
 import { resolveTextKey } from "../../i18n/resolveTextKey";
 import { IconButton } from "../../layout/controls/IconButton";
@@ -62,30 +63,11 @@ export function ComponentLibraryPanel({ titleBarHeight = 44 }: { titleBarHeight?
         )}
       </div>
       <div className="flex flex-col gap-2 px-3 pb-2">
-        <div className="relative">
-          <Search
-            size={14}
-            aria-hidden="true"
-            className="absolute left-2.5 top-1/2 -translate-y-1/2 text-muted-foreground"
-          />
-          <input
-            value={search}
-            placeholder={t.componentLibrary.searchPlaceholder}
-            onChange={(e) => setSearch(e.target.value)}
-            className="w-full rounded-md border border-border bg-background py-1.5 pl-8 pr-7 text-sm outline-none"
-          />
-          {search && (
-            <button
-              type="button"
-              aria-label={t.common.close}
-              title={t.common.close}
-              onClick={() => setSearch("")}
-              className="absolute right-2 top-1/2 -translate-y-1/2 text-muted-foreground"
-            >
-              <X size={14} aria-hidden="true" />
-            </button>
-          )}
-        </div>
+        <SearchField
+          value={search}
+          placeholder={t.componentLibrary.searchPlaceholder}
+          onChange={setSearch}
+        />
         <select
           aria-label={t.componentLibrary.categories.all}
           value={category}

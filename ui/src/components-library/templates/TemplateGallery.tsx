@@ -2,8 +2,8 @@
 // templates with a search field and category chips. A card loads its schema
 // into the editor.
 import { clsx } from "clsx";
-import { Search, X } from "lucide-react";
 import { useState } from "react";
+import { SearchField } from "../shared/SearchField";
 import { useTexts } from "../../i18n/i18nContext";
 import { iconByName } from "../shared/iconByName";
 import { useWorkbenchStore } from "../workbench/workbenchStore";
@@ -55,30 +55,7 @@ export function TemplateGallery({ onLoadToEditor }: { onLoadToEditor(text: strin
       <LocalComponentList />
       <hr className="border-border" />
       <h2 className="text-sm font-semibold">{texts.presetTemplates}</h2>
-      <div className="relative">
-        <Search
-          size={14}
-          aria-hidden="true"
-          className="absolute left-2.5 top-1/2 -translate-y-1/2 text-muted-foreground"
-        />
-        <input
-          value={search}
-          placeholder={texts.search}
-          onChange={(e) => setSearch(e.target.value)}
-          className="w-full rounded-md border border-border bg-background py-1.5 pl-8 pr-8 text-sm outline-none"
-        />
-        {search && (
-          <button
-            type="button"
-            aria-label={t.common.close}
-            title={t.common.close}
-            onClick={() => setSearch("")}
-            className="absolute right-2 top-1/2 -translate-y-1/2 text-muted-foreground"
-          >
-            <X size={14} aria-hidden="true" />
-          </button>
-        )}
-      </div>
+      <SearchField value={search} placeholder={texts.search} onChange={setSearch} />
       <div className="flex flex-wrap gap-1.5">
         {chips.map(([id, label]) => (
           <button
