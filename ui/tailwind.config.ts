@@ -1,9 +1,24 @@
 import type { Config } from "tailwindcss";
+import fontStacks from "./public/font-stacks.json";
 import { collectBlockClassNames } from "./src/components-library/blocks/blockClassNames";
 
 // Semantic colours read the OKLCH channels of the tokens in src/index.css, so
 // the opacity suffixes (`bg-background/80`) work on them like on the palette.
 const token = (name: string) => `oklch(var(--${name}) / <alpha-value>)`;
+
+// The font stacks live in public/font-stacks.json, which the host reads too:
+// it narrows each stack to the families the web view can draw on this machine
+// and sets that as `--vantelo-font-<stack>`. WebKitGTK asks fontconfig again
+// about every missing family for every size and weight it draws, which cost
+// the first screens about 150 ms; the drawn font is the same either way.
+// Without the host (tests, benchmarks in a browser) the whole stack applies.
+const GENERIC_FAMILIES = new Set(["serif", "sans-serif", "monospace", "cursive", "fantasy"]);
+const CSS_IDENTIFIER = /^-?[A-Za-z_][\w-]*$/;
+const cssFamily = (family: string) =>
+  GENERIC_FAMILIES.has(family) || CSS_IDENTIFIER.test(family) ? family : JSON.stringify(family);
+const hostNarrowedStack = (stack: keyof typeof fontStacks) => [
+  `var(--vantelo-font-${stack}, ${fontStacks[stack].map(cssFamily).join(", ")})`,
+];
 
 export default {
   darkMode: "class",
@@ -41,28 +56,7 @@ export default {
         "3xl": "1.5rem",
         "4xl": "2rem",
       },
-      fontFamily: {
-        sans: [
-          "-apple-system",
-          "BlinkMacSystemFont",
-          "Segoe UI",
-          "Roboto",
-          "Oxygen",
-          "Ubuntu",
-          "Cantarell",
-          "sans-serif",
-        ],
-        mono: [
-          "ui-monospace",
-          "SFMono-Regular",
-          "Menlo",
-          "Monaco",
-          "Consolas",
-          '"Liberation Mono"',
-          '"Courier New"',
-          "monospace",
-        ],
-      },
+      fontFamily: { sans: hostNarrowedStack("sans"), mono: hostNarrowedStack("mono") },
       keyframes: {
         gradient: {
           "0%, 100%": { backgroundPosition: "0% 50%" },

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#include "platform/fonts/font_stacks.hpp"
 
 namespace vantelo::platform {
 
@@ -95,6 +98,19 @@ void onTraceMark(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoi
 void addUserScripts(WebKitUserContentManager* manager) {
   addScript(manager, kLinkInterceptor);
   addScript(manager, kDragRegions);
+}
+
+void addNarrowedFontStacks(WebKitUserContentManager* manager, const assets::AssetTable& assets) {
+  constexpr std::string_view kFontStacks = "/font-stacks.json";
+  const auto stacks = assets.serve(kFontStacks);
+  if (!stacks || stacks->path != kFontStacks) return;
+  const std::string sheet = narrowedFontStacks(stacks->body, webViewDrawsFamily);
+  if (sheet.empty()) return;
+  WebKitUserStyleSheet* style =
+      webkit_user_style_sheet_new(sheet.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                  WEBKIT_USER_STYLE_LEVEL_AUTHOR, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(manager, style);
+  webkit_user_style_sheet_unref(style);
 }
 
 void addStartupTrace(WebKitUserContentManager* manager) {

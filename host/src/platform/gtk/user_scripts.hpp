@@ -1,15 +1,21 @@
 #pragma once
 // Scripts the host injects into every page before the interface runs: the
 // link interceptor (external links go to the system handler) and the drag
-// regions of the frameless window. With VANTELO_TRACE_STARTUP set, a third
+// regions of the frameless window; and the style sheet that narrows the
+// interface's font stacks to this machine's fonts. With VANTELO_TRACE_STARTUP set, a third
 // script reports when the page's first script ran and when the interface
 // mounted, for the start-up benchmark.
 
 #include <webkit2/webkit2.h>
 
+#include "assets/asset_table.hpp"
+
 namespace vantelo::platform {
 
 void addUserScripts(WebKitUserContentManager* manager);
+
+/** The interface's font stacks as this machine can draw them (platform/fonts). */
+void addNarrowedFontStacks(WebKitUserContentManager* manager, const assets::AssetTable& assets);
 
 /** Prints "[startup] <mark> <unix-ms>" to stderr for each mark the page reports. */
 void addStartupTrace(WebKitUserContentManager* manager);

@@ -90,6 +90,7 @@ int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
   registerAssetScheme(webContext, setup.assets);
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   addUserScripts(manager);
+  addNarrowedFontStacks(manager, setup.assets);
   if (std::getenv("VANTELO_TRACE_STARTUP") != nullptr) addStartupTrace(manager);
   WebKitWebView* view = createWebView(webContext, manager, setup.automation);
 
