@@ -1,5 +1,6 @@
 // What the application root does once at start and on every new vault.
 import { initSandbox } from "../engine/sandbox";
+import { afterNextPaint } from "../layout/afterNextPaint";
 import { APP_MOUNTED_MARK } from "../layout/files/treeTiming";
 import { restoreTabState } from "../services/tabStateService";
 import { windowService } from "../services/windowService";
@@ -56,16 +57,19 @@ export function attachTabResetOnVaultOpen(): () => void {
 /**
  * Page expressions run in the WebAssembly sandbox. Compiling it costs the
  * web process most of its start-up CPU, and the vault picker never needs it:
- * loading starts once the first vault is open and its entries are in, so it
- * never competes with their delivery and the first drawing of the workspace;
- * the page view waits for the same load before it draws a page.
+ * loading starts once the first vault is open, its entries are in and the
+ * frame that draws them is painted, so it never competes with their delivery
+ * or the first drawing of the workspace and its file tree; the page view
+ * waits for the same load before it draws a page.
  */
 export function attachSandboxLoadOnVaultOpen(): () => void {
   const unsubscribe = useVaultStore.subscribe((state) => {
     if (!state.currentVault || state.isLoading) return;
     unsubscribe();
-    void initSandbox().catch((error: unknown) => {
-      console.error("[V8-Expression] Failed to load the expression sandbox:", error);
+    afterNextPaint(() => {
+      void initSandbox().catch((error: unknown) => {
+        console.error("[V8-Expression] Failed to load the expression sandbox:", error);
+      });
     });
   });
   return unsubscribe;

@@ -48,6 +48,7 @@ function fadeMask(edges: Edges): CSSProperties | undefined {
 
 export function ScrollStrip({ children, className }: ScrollStripProps) {
   const rowRef = useRef<HTMLDivElement>(null);
+  const cardsRef = useRef<HTMLDivElement>(null);
   const [edges, setEdges] = useState<Edges>({ left: false, right: false });
   const [hovered, setHovered] = useState(false);
 
@@ -60,14 +61,19 @@ export function ScrollStrip({ children, className }: ScrollStripProps) {
     );
   }, []);
 
+  // The edges change when the visible row (window size) or the cards (a new
+  // recent visit) change size. A resize observer reports both once layout is
+  // done; reading the sizes after every render instead forced a layout of the
+  // whole screen while it was being drawn.
   useEffect(() => {
-    measure();
-    window.addEventListener("resize", measure);
-    return () => window.removeEventListener("resize", measure);
+    const row = rowRef.current;
+    const cards = cardsRef.current;
+    if (!row || !cards) return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(row);
+    observer.observe(cards);
+    return () => observer.disconnect();
   }, [measure]);
-
-  // The cards may change after the first measurement (a new recent visit).
-  useEffect(measure, [children, measure]);
 
   const scrollBy = (direction: -1 | 1) => {
     const row = rowRef.current;
@@ -85,9 +91,11 @@ export function ScrollStrip({ children, className }: ScrollStripProps) {
         ref={rowRef}
         onScroll={measure}
         style={fadeMask(edges)}
-        className="flex gap-3 overflow-x-auto py-2 [scrollbar-width:none] [&::-webkit-scrollbar]:hidden"
+        className="overflow-x-auto py-2 [scrollbar-width:none] [&::-webkit-scrollbar]:hidden"
       >
-        {children}
+        <div ref={cardsRef} className="flex w-max gap-3">
+          {children}
+        </div>
       </div>
       {edges.left && (
         <StripArrow side="left" shown={hovered} label="Scroll left" onClick={() => scrollBy(-1)} />

@@ -29,6 +29,7 @@ import { FileTreeItem, NodeIcon } from "./FileTreeItem";
 import { BackgroundMenu, RowMenu } from "./FileTreeMenus";
 import { siblingNameTaken } from "./nameRules";
 import { NewItemInput } from "./NewItemInput";
+import { observeRectAfterLayout } from "./observeRectAfterLayout";
 import { ROW_HEIGHT, rowIndent } from "./rowLayout";
 import { showTreeNotice } from "./treeNotice";
 import { buildFileTree, visibleRows, type TreeNode, type TreeNodeType } from "./treeModel";
@@ -159,6 +160,12 @@ export function FileTree({
     overscan: 12,
     // Rows can be drawn in the first frame, before the panel has been measured.
     initialRect: { width: 240, height: 1000 },
+    observeElementRect: observeRectAfterLayout,
+    // A row is ROW_HEIGHT until the resize observer reports otherwise (a name
+    // field with its error below it). Reading each row's box as it mounts
+    // forced a layout in the middle of every draw of the tree.
+    measureElement: (_element, entry) =>
+      Math.round(entry?.borderBoxSize?.[0]?.blockSize ?? ROW_HEIGHT),
   });
   // Mouse events rather than pointer events: in the web view a real press
   // came through as mousedown without a pointerdown after driver input.

@@ -1,6 +1,8 @@
 // Performance marks on the way from the mounted interface to a drawn file
 // tree, read by the scale benchmark in the real window
 // (performance.getEntriesByName).
+import { afterNextPaint } from "../afterNextPaint";
+
 export const APP_MOUNTED_MARK = "vantelo:app-mounted";
 export const STORE_BUILD_MEASURE = "vantelo:vault-store-build";
 export const TREE_BUILD_MEASURE = "vantelo:file-tree-build";
@@ -21,8 +23,7 @@ export function timed<T>(name: string, work: () => T): T {
   return result;
 }
 
-/** Marks the first frame painted after the current commit. */
+/** Marks when the first frame after the current commit has been painted. */
 export function markNextFrame(name: string): () => void {
-  const frame = requestAnimationFrame(() => performance.mark(name));
-  return () => cancelAnimationFrame(frame);
+  return afterNextPaint(() => performance.mark(name));
 }
