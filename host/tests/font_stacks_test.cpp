@@ -113,6 +113,8 @@ class WebViewDrawsFamily : public ::testing::Test {
     ASSERT_TRUE(FcConfigSetCurrent(config));
     FcConfigDestroy(config);  // the current configuration keeps its own reference
   }
+  // fontconfig keeps its configuration and caches until it is finished.
+  static void TearDownTestSuite() { FcFini(); }
 };
 
 TEST_F(WebViewDrawsFamily, AsWebKitGtkMatchesFamilies) {
