@@ -55,21 +55,31 @@ export function attachTabResetOnVaultOpen(): () => void {
 }
 
 /**
+ * How long the sandbox's warm-up waits after the frame that draws the vault's
+ * entries: starting it holds the main thread for about 90 ms, which would
+ * otherwise fall on the frames that finish the file tree and take the first
+ * scroll or click.
+ */
+const SANDBOX_WARM_UP_DELAY_MS = 100;
+
+/**
  * Page expressions run in the WebAssembly sandbox. Compiling it costs the
  * web process most of its start-up CPU, and the vault picker never needs it:
- * loading starts once the first vault is open, its entries are in and the
- * frame that draws them is painted, so it never competes with their delivery
- * or the first drawing of the workspace and its file tree; the page view
- * waits for the same load before it draws a page.
+ * it warms up once the first vault is open, its entries are in and drawn, so
+ * it never competes with their delivery or the first drawing of the
+ * workspace and its file tree. A page opened sooner starts the same load
+ * itself (the page view waits for it before it draws a page).
  */
 export function attachSandboxLoadOnVaultOpen(): () => void {
   const unsubscribe = useVaultStore.subscribe((state) => {
     if (!state.currentVault || state.isLoading) return;
     unsubscribe();
     afterNextPaint(() => {
-      void initSandbox().catch((error: unknown) => {
-        console.error("[V8-Expression] Failed to load the expression sandbox:", error);
-      });
+      setTimeout(() => {
+        void initSandbox().catch((error: unknown) => {
+          console.error("[V8-Expression] Failed to load the expression sandbox:", error);
+        });
+      }, SANDBOX_WARM_UP_DELAY_MS);
     });
   });
   return unsubscribe;
