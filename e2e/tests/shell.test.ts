@@ -89,6 +89,22 @@ describe("shell", () => {
     },
   );
 
+  it("a card strip that overflows offers an arrow each way it can still scroll", async () => {
+    const { app } = handle;
+    const arrow = (label: string) =>
+      app.browser.$(`[data-testid=home-page] button[aria-label="${label}"]`);
+    await waitFor("no card strip offered to scroll right", () =>
+      arrow("Scroll right").isExisting(),
+    );
+    expect(await arrow("Scroll left").isExisting()).toBe(false);
+    // The arrows show while the pointer is over their strip.
+    await (await arrow("Scroll right")).parentElement().moveTo();
+    await (await arrow("Scroll right")).click();
+    await waitFor("scrolling right did not offer the way back", () =>
+      arrow("Scroll left").isExisting(),
+    );
+  });
+
   it(
     "eleven pages opened one after another leave ten tabs, the home tab kept first",
     { timeout: 60_000 },
