@@ -1,5 +1,5 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   createCalloutBlock,
   createDefaultPageContent,
@@ -13,46 +13,26 @@ import {
 } from "../components-library/blocks";
 import { pageDataEngine } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
-import { initSandbox } from "../engine/sandbox";
 import { createPageSaver } from "./page/pageSave";
 import {
   drawPage,
-  englishTexts,
-  installFakeVault,
   openVault,
   page,
   pageEntry,
   VAULT,
-  type FakeVault,
+  setUpPageTestVault,
 } from "./testing/pageHarness";
 
-let vault: FakeVault;
-let pageCounter = 0;
-
-beforeAll(async () => {
-  await initSandbox();
-});
-
-beforeEach(() => {
-  vi.spyOn(console, "log").mockImplementation(() => {});
-  vi.spyOn(console, "warn").mockImplementation(() => {});
-  vault = installFakeVault();
-  englishTexts();
-  openVault(VAULT, [pageEntry("other", "Other page")]);
-});
-
-afterEach(() => vi.restoreAllMocks());
+const harness = setUpPageTestVault([pageEntry("other", "Other page")]);
 
 /** Stores the page file and draws its view; resolves once the blocks are shown. */
 async function showPage(...blocks: SchemaComponent[]) {
-  const pageId = `page-${++pageCounter}`;
-  vault.files.set(`${VAULT}/${pageId}`, page(...blocks));
-  const view = drawPage(pageId);
-  await waitFor(() => expect(view.container.querySelector("[data-editor-blank]")).not.toBeNull());
+  const { pageId, view } = await harness.showPage(...blocks);
   const blockAt = (n: number) =>
     view.container.querySelector<HTMLElement>(`[data-block-index="${n}"]`)!;
   const cached = () => pageDataEngine.readPage(pageId, VAULT)!;
-  const lastSave = () => vault.saves.filter((save) => save.pageId === pageId).at(-1)?.content;
+  const lastSave = () =>
+    harness.vault.saves.filter((save) => save.pageId === pageId).at(-1)?.content;
   const insertionLine = () => view.container.querySelector<HTMLInputElement>("input:not([type])");
   return { ...view, pageId, blockAt, cached, lastSave, insertionLine };
 }
@@ -83,7 +63,7 @@ describe("loading and drawing", () => {
   it("shows the empty-page text for a missing file and writes nothing", async () => {
     drawPage("missing");
     expect(await screen.findByText("Empty page")).toBeTruthy();
-    expect(vault.saves).toEqual([]);
+    expect(harness.vault.saves).toEqual([]);
   });
 
   it("shows the no-vault text without a vault", async () => {
@@ -93,15 +73,15 @@ describe("loading and drawing", () => {
   });
 
   it("waits for the page's save in flight before reading its file", async () => {
-    const pageId = `page-${++pageCounter}`;
-    vault.files.set(`${VAULT}/${pageId}`, page(createTextBlock("old")));
-    const release = vault.holdSaves();
+    const pageId = harness.newPageId();
+    harness.vault.files.set(`${VAULT}/${pageId}`, page(createTextBlock("old")));
+    const release = harness.vault.holdSaves();
     const newer = page(createTextBlock("newer"));
     pageDataEngine.writePage(pageId, VAULT, newer, createPageSaver(VAULT, pageId));
     void pageDataEngine.flushPendingWrites(pageId);
     const view = drawPage(pageId);
     await new Promise((resolve) => setTimeout(resolve, 20));
-    expect(vault.calls.some((call) => call.cmd === "page.loadPage")).toBe(false);
+    expect(harness.vault.calls.some((call) => call.cmd === "page.loadPage")).toBe(false);
     release();
     await waitFor(() => expect(view.container.textContent).toContain("newer"));
   });
@@ -194,7 +174,7 @@ describe("clicks", () => {
     // The markup filter may already have dropped a script address from the anchor.
     expect(notCancelled && anchor.hasAttribute("href")).toBe(false);
     await Promise.resolve();
-    const openCalls = vault.calls.filter((call) => call.cmd === "opener.openUrl");
+    const openCalls = harness.vault.calls.filter((call) => call.cmd === "opener.openUrl");
     expect(openCalls).toEqual(opened ? [{ cmd: "opener.openUrl", args: { url: opened } }] : []);
   });
 });
@@ -289,8 +269,8 @@ describe("blocks", () => {
   });
 
   it("the title field of a new page keeps what is typed", async () => {
-    const pageId = `page-${++pageCounter}`;
-    vault.files.set(`${VAULT}/${pageId}`, createDefaultPageContent());
+    const pageId = harness.newPageId();
+    harness.vault.files.set(`${VAULT}/${pageId}`, createDefaultPageContent());
     const view = drawPage(pageId);
     const title = await waitFor(() => {
       const input = view.container.querySelector<HTMLInputElement>('input[placeholder="无标题"]');
@@ -310,8 +290,10 @@ describe("blocks", () => {
     const view = await showPage(createTextBlock(""));
     typeInto(field(view.blockAt(0)), "kept");
     act(() => openVault("/vaults/other"));
-    await waitFor(() => expect(vault.saves.some((save) => save.pageId === view.pageId)).toBe(true));
-    const saves = vault.saves.filter((save) => save.pageId === view.pageId);
+    await waitFor(() =>
+      expect(harness.vault.saves.some((save) => save.pageId === view.pageId)).toBe(true),
+    );
+    const saves = harness.vault.saves.filter((save) => save.pageId === view.pageId);
     expect(saves.map((save) => save.vaultPath)).toEqual([VAULT]);
   });
 });

@@ -1,5 +1,5 @@
 import { fireEvent, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import {
   createEmptyBlock,
   createTableBlock,
@@ -7,41 +7,14 @@ import {
 } from "../../components-library/blocks";
 import { pageDataEngine } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
-import { initSandbox } from "../../engine/sandbox";
 import { OPEN_COMPONENT_LIBRARY_EVENT } from "../editorEvents";
-import {
-  drawPage,
-  englishTexts,
-  installFakeVault,
-  openVault,
-  page,
-  VAULT,
-  type FakeVault,
-} from "../testing/pageHarness";
+import { setUpPageTestVault, VAULT } from "../testing/pageHarness";
 
-let vault: FakeVault;
-let pageCounter = 0;
-
-beforeAll(async () => {
-  await initSandbox();
-});
-
-beforeEach(() => {
-  vi.spyOn(console, "log").mockImplementation(() => {});
-  vi.spyOn(console, "warn").mockImplementation(() => {});
-  vault = installFakeVault();
-  englishTexts();
-  openVault(VAULT);
-});
-
-afterEach(() => vi.restoreAllMocks());
+const harness = setUpPageTestVault();
 
 /** Shows the page and opens the insertion line after its last block (a click on the blank area). */
 async function lineAtEnd(...blocks: SchemaComponent[]) {
-  const pageId = `line-${++pageCounter}`;
-  vault.files.set(`${VAULT}/${pageId}`, page(...blocks));
-  const view = drawPage(pageId);
-  await waitFor(() => expect(view.container.querySelector("[data-editor-blank]")).not.toBeNull());
+  const { pageId, view } = await harness.showPage(...blocks);
   fireEvent.click(view.container.querySelector("[data-editor-blank]")!);
   const line = () => view.container.querySelector<HTMLInputElement>("input:not([type])");
   const children = () => pageDataEngine.readPage(pageId, VAULT)!.children as SchemaComponent[];

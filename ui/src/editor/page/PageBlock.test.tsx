@@ -1,5 +1,5 @@
 import { fireEvent, waitFor } from "@testing-library/react";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import {
   createListBlock,
   createTableBlock,
@@ -7,16 +7,7 @@ import {
 } from "../../components-library/blocks";
 import type { SchemaComponent } from "../../engine/model";
 import type { RenderSchemaOptions } from "../../engine/render";
-import { initSandbox } from "../../engine/sandbox";
-import {
-  drawPage,
-  englishTexts,
-  installFakeVault,
-  openVault,
-  page,
-  VAULT,
-  type FakeVault,
-} from "../testing/pageHarness";
+import { setUpPageTestVault } from "../testing/pageHarness";
 
 /** Ids of the blocks drawn, in drawing order; a block with the id "boom" throws. */
 const drawn: string[] = [];
@@ -33,32 +24,14 @@ vi.mock("../../engine/render", async (importOriginal) => {
   };
 });
 
-let vault: FakeVault;
-let pageCounter = 0;
-
-beforeAll(async () => {
-  await initSandbox();
-});
+const harness = setUpPageTestVault();
 
 beforeEach(() => {
-  vi.spyOn(console, "log").mockImplementation(() => {});
-  vi.spyOn(console, "warn").mockImplementation(() => {});
   vi.spyOn(console, "error").mockImplementation(() => {});
-  vault = installFakeVault();
-  englishTexts();
-  openVault(VAULT);
   drawn.length = 0;
 });
 
-afterEach(() => vi.restoreAllMocks());
-
-async function showPage(...blocks: SchemaComponent[]) {
-  const pageId = `blocks-${++pageCounter}`;
-  vault.files.set(`${VAULT}/${pageId}`, page(...blocks));
-  const view = drawPage(pageId);
-  await waitFor(() => expect(view.container.querySelector("[data-editor-blank]")).not.toBeNull());
-  return view;
-}
+const showPage = async (...blocks: SchemaComponent[]) => (await harness.showPage(...blocks)).view;
 
 describe("page blocks", () => {
   it("a block that throws shows its position; the others draw and nothing is written", async () => {
@@ -67,7 +40,7 @@ describe("page blocks", () => {
     expect(view.getByRole("alert").textContent).toBe("Block 2 could not be drawn");
     expect(view.container.textContent).toContain("before");
     expect(view.container.textContent).toContain("after");
-    expect(vault.saves).toEqual([]);
+    expect(harness.vault.saves).toEqual([]);
   });
 
   it("a tick redraws only its own block; typing redraws nothing", async () => {

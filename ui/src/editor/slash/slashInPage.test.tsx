@@ -1,56 +1,32 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { createDividerBlock, createTextBlock } from "../../components-library/blocks";
 import type { SchemaComponent } from "../../engine/model";
-import { initSandbox } from "../../engine/sandbox";
 import { I18nProvider } from "../../i18n/I18nProvider";
 import { EditorCategory } from "../../settings/dialog/categories/EditorCategory";
 import { focusAtEnd } from "../page/blockFields";
-import {
-  drawPage,
-  englishTexts,
-  installFakeVault,
-  openVault,
-  page,
-  VAULT,
-  type FakeVault,
-} from "../testing/pageHarness";
+import { setUpPageTestVault } from "../testing/pageHarness";
 import { FloatingSlashInput } from "./FloatingSlashInput";
 import { useSlashInputStore } from "./slashInputStore";
 
 const initial = useSlashInputStore.getState();
-let vault: FakeVault;
-let pageCounter = 0;
-
-beforeAll(async () => {
-  await initSandbox();
-});
+const harness = setUpPageTestVault();
 
 beforeEach(() => {
-  vi.spyOn(console, "log").mockImplementation(() => {});
-  vi.spyOn(console, "warn").mockImplementation(() => {});
   useSlashInputStore.setState(initial, true);
-  vault = installFakeVault();
-  englishTexts();
-  openVault(VAULT);
 });
-
-afterEach(() => vi.restoreAllMocks());
 
 const rect = (left: number, top: number, width: number, height: number) =>
   new DOMRect(left, top, width, height);
 
 /** Shows a page with the floating input beside it; the page column is 700 px wide at x 120. */
 async function showPage(...blocks: SchemaComponent[]) {
-  const pageId = `slash-page-${++pageCounter}`;
-  vault.files.set(`${VAULT}/${pageId}`, page(...blocks));
-  const view = drawPage(pageId);
+  const { pageId, view } = await harness.showPage(...blocks);
   render(
     <I18nProvider>
       <FloatingSlashInput />
     </I18nProvider>,
   );
-  await waitFor(() => expect(view.container.querySelector("[data-editor-blank]")).not.toBeNull());
   const column = view.container.querySelector<HTMLElement>("[data-page-id]")!;
   vi.spyOn(column, "getBoundingClientRect").mockReturnValue(rect(120, 40, 700, 600));
   const blockAt = (n: number) =>
@@ -62,7 +38,8 @@ async function showPage(...blocks: SchemaComponent[]) {
     const { isOpen, position, editorWidth, pageId: openedFor } = useSlashInputStore.getState();
     return isOpen ? { position, editorWidth, pageId: openedFor } : null;
   };
-  const lastSave = () => vault.saves.filter((save) => save.pageId === pageId).at(-1)?.content;
+  const lastSave = () =>
+    harness.vault.saves.filter((save) => save.pageId === pageId).at(-1)?.content;
   return { ...view, pageId, column, blockAt, fieldOf, slashKey, opened, lastSave };
 }
 
@@ -164,8 +141,10 @@ describe("appending from a page being edited", () => {
     const stored = () => view.lastSave()?.children as SchemaComponent[] | undefined;
     await waitFor(() => expect(stored()?.map((b) => b.element)).toEqual(["div", "hr"]));
     // The typing's own write (500 ms after it) comes later and must carry the block too.
-    const savesBefore = vault.saves.length;
-    await waitFor(() => expect(vault.saves.length).toBeGreaterThan(savesBefore), { timeout: 1500 });
+    const savesBefore = harness.vault.saves.length;
+    await waitFor(() => expect(harness.vault.saves.length).toBeGreaterThan(savesBefore), {
+      timeout: 1500,
+    });
     expect(stored()!.map((b) => b.element)).toEqual(["div", "hr"]);
     expect(stored()![0].data?.content).toBe("typed");
   });

@@ -1,8 +1,9 @@
 // Draws a page view against an in-memory vault: page files live in a map the
 // fake bridge reads and writes, and the stores hold one open vault.
-import { render } from "@testing-library/react";
-import { vi } from "vitest";
+import { render, waitFor } from "@testing-library/react";
+import { afterEach, beforeAll, beforeEach, expect, vi } from "vitest";
 import type { SchemaComponent } from "../../engine/model";
+import { initSandbox } from "../../engine/sandbox";
 import { I18nProvider } from "../../i18n/I18nProvider";
 import { setBridgeTransport } from "../../platform/bridge";
 import type { PageEntry } from "../../services/types";
@@ -96,4 +97,55 @@ export function page(...blocks: SchemaComponent[]): SchemaComponent {
     style: { className: "flex flex-col gap-1" },
     children: blocks,
   };
+}
+
+export interface PageTestVault {
+  /** The running test's in-memory vault. */
+  readonly vault: FakeVault;
+  /** A page id no other test of the file has used. */
+  newPageId(): string;
+  /** Stores a page of `blocks` under a new id and draws it; resolves once the blocks show. */
+  showPage(
+    ...blocks: SchemaComponent[]
+  ): Promise<{ pageId: string; view: ReturnType<typeof drawPage> }>;
+}
+
+/**
+ * The set-up the page-view tests share, registered as hooks of the calling
+ * file: the sandbox loads once; before each test, console log and warn are
+ * quieted, a new in-memory vault is installed and open at VAULT listing
+ * `pages`, and the texts are English; mocks are restored after each test.
+ */
+export function setUpPageTestVault(pages: PageEntry[] = []): PageTestVault {
+  let vault: FakeVault | undefined;
+  let pageCount = 0;
+  beforeAll(async () => {
+    await initSandbox();
+  });
+  beforeEach(() => {
+    vi.spyOn(console, "log").mockImplementation(() => {});
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vault = installFakeVault();
+    englishTexts();
+    openVault(VAULT, pages);
+  });
+  afterEach(() => vi.restoreAllMocks());
+
+  const harness: PageTestVault = {
+    get vault() {
+      if (!vault) throw new Error("The page test vault exists only inside a test");
+      return vault;
+    },
+    newPageId: () => `page-${++pageCount}`,
+    async showPage(...blocks) {
+      const pageId = harness.newPageId();
+      harness.vault.files.set(fileKey(VAULT, pageId), page(...blocks));
+      const view = drawPage(pageId);
+      await waitFor(() =>
+        expect(view.container.querySelector("[data-editor-blank]")).not.toBeNull(),
+      );
+      return { pageId, view };
+    },
+  };
+  return harness;
 }
