@@ -7,30 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } fr
 import { clearDebugLogs, parseEventStatement } from "../../../engine";
 import { I18nProvider } from "../../../i18n/I18nProvider";
 import { SchemaPreview } from "../SchemaPreview";
-import { jsonSamples } from "./guideText";
-import { referenceSections } from "./referenceSections";
-import { getSchemaGuideMarkdown } from "./schemaGuideMarkdown";
-import { tutorials } from "./tutorials";
-
-const sources: [string, string][] = [
-  ...referenceSections.map(({ key, content }): [string, string] => [`reference ${key}`, content]),
-  ...tutorials.map(({ key, content }): [string, string] => [`tutorial ${key}`, content]),
-  ["Markdown zh", getSchemaGuideMarkdown("zh")],
-  ["Markdown en", getSchemaGuideMarkdown("en")],
-];
-
-const samples = sources.flatMap(([source, text]) =>
-  jsonSamples(text).map((json, i): [string, string] => [`${source} #${i + 1}`, json]),
-);
-
-function sampleWithRoot(id: string, source: string): unknown {
-  const found = sources
-    .filter(([name]) => name === source)
-    .flatMap(([, text]) => jsonSamples(text).map((json) => JSON.parse(json) as { id?: string }))
-    .find((node) => node.id === id);
-  if (!found) throw new Error(`no sample with root ${id} in ${source}`);
-  return found;
-}
+import { guideSamples, sampleWithRoot, typingFieldSample } from "./testing/guideSamples";
 
 interface SampleNode {
   data?: Record<string, unknown>;
@@ -75,7 +52,7 @@ describe("guide samples", () => {
     }
   });
 
-  it.each(samples)("%s parses and renders without an engine warning", (_name, json) => {
+  it.each(guideSamples)("%s parses and renders without an engine warning", (_name, json) => {
     const schema: unknown = JSON.parse(json);
     show(schema);
     expect(preview().childElementCount).toBeGreaterThan(0);
@@ -86,13 +63,16 @@ describe("guide samples", () => {
     expect(error).not.toHaveBeenCalled();
   });
 
-  it.each(samples)("%s: every event statement is one the preview understands", (_name, json) => {
-    const root = JSON.parse(json) as SampleNode;
-    const context = { data: { ...root.data, event: { target: {} }, idx: 0 }, props: {} };
-    for (const statement of statementsOf(root)) {
-      expect(parseEventStatement(statement, context, "owner"), statement).toBeTruthy();
-    }
-  });
+  it.each(guideSamples)(
+    "%s: every event statement is one the preview understands",
+    (_name, json) => {
+      const root = JSON.parse(json) as SampleNode;
+      const context = { data: { ...root.data, event: { target: {} }, idx: 0 }, props: {} };
+      for (const statement of statementsOf(root)) {
+        expect(parseEventStatement(statement, context, "owner"), statement).toBeTruthy();
+      }
+    },
+  );
 });
 
 describe("interactive samples in the preview", () => {
@@ -134,19 +114,7 @@ describe("interactive samples in the preview", () => {
   // commit instead would leave the bound text behind while typing.
   it.each(["change", "input"])("a text field's %s event follows every keystroke", async (name) => {
     const user = userEvent.setup();
-    show({
-      element: "div",
-      id: "typing",
-      data: { text: "" },
-      children: [
-        {
-          element: "input",
-          props: { value: "${data.text}" },
-          events: { [name]: "data.text = event.target.value" },
-        },
-        { element: "text", children: ["${data.text}"] },
-      ],
-    });
+    show(typingFieldSample(name));
     const field = preview().querySelector("input")!;
     await user.type(field, "ab");
     expect(preview().querySelector("span")!.textContent).toBe("ab");

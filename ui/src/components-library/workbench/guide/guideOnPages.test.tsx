@@ -6,10 +6,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { initSandbox, pageDataEngine, renderSchema, type SchemaComponent } from "../../../engine";
-import { jsonSamples } from "./guideText";
-import { referenceSections } from "./referenceSections";
-import { getSchemaGuideMarkdown } from "./schemaGuideMarkdown";
-import { tutorials } from "./tutorials";
+import { guideSamples, sampleWithRoot, typingFieldSample } from "./testing/guideSamples";
 
 const VAULT = "/vault";
 let pages = 0;
@@ -42,18 +39,6 @@ function drawBlock(block: SchemaComponent) {
 
 const page = () => screen.getByTestId("page");
 
-const samples = [
-  ...referenceSections.map(({ content }) => content),
-  ...tutorials.map(({ content }) => content),
-  getSchemaGuideMarkdown("zh"),
-  getSchemaGuideMarkdown("en"),
-].flatMap((text) => jsonSamples(text));
-
-const markdownSample = (id: string) =>
-  jsonSamples(getSchemaGuideMarkdown("en"))
-    .map((json) => JSON.parse(json) as SchemaComponent)
-    .find((node) => node.id === id)!;
-
 beforeAll(async () => {
   await initSandbox();
 });
@@ -68,19 +53,16 @@ afterEach(async () => {
 });
 
 describe("guide samples on a page", () => {
-  it.each(samples.map((json, i) => [i + 1, json]))(
-    "sample %i draws with every expression understood",
-    (_index, json) => {
-      drawBlock(JSON.parse(json as string) as SchemaComponent);
-      expect(page().childElementCount).toBeGreaterThan(0);
-      // A failing page expression shows its own text instead of a value.
-      expect(page().textContent).not.toMatch(/data\.|NaN|undefined|\$\{/);
-    },
-  );
+  it.each(guideSamples)("%s draws with every expression understood", (_name, json) => {
+    drawBlock(JSON.parse(json) as SchemaComponent);
+    expect(page().childElementCount).toBeGreaterThan(0);
+    // A failing page expression shows its own text instead of a value.
+    expect(page().textContent).not.toMatch(/data\.|NaN|undefined|\$\{/);
+  });
 
   it("the to-do example adds, ticks and removes items", async () => {
     const user = userEvent.setup();
-    const block = drawBlock(markdownSample("todo-list-1"));
+    const block = drawBlock(sampleWithRoot("todo-list-1", "Markdown en"));
     await user.type(screen.getByPlaceholderText("New item"), "Test");
     fireEvent.click(screen.getByText("Add"));
     expect(page().textContent).toContain("Test");
@@ -100,19 +82,7 @@ describe("guide samples on a page", () => {
     "a text field's %s event stores every keystroke; the bound text shows %j",
     async (name, shown) => {
       const user = userEvent.setup();
-      const block = drawBlock({
-        element: "div",
-        id: "typing",
-        data: { text: "" },
-        children: [
-          {
-            element: "input",
-            props: { value: "${data.text}" },
-            events: { [name]: "data.text = event.target.value" },
-          },
-          { element: "span", children: ["${data.text}"] },
-        ],
-      });
+      const block = drawBlock(typingFieldSample(name));
       await user.type(page().querySelector("input")!, "ab");
       await act(async () => {});
       expect(block.data().text).toBe("ab");
