@@ -220,6 +220,29 @@ export class VanteloApp {
     return file;
   }
 
+  /**
+   * Runs `shoot` once in the light theme and once in the dark one (the class
+   * the theme provider sets), then leaves the light theme on.
+   */
+  async inEachTheme(shoot: (theme: "light" | "dark") => Promise<void>): Promise<void> {
+    for (const theme of ["light", "dark"] as const) {
+      await this.browser.execute(
+        (dark) => document.documentElement.classList.toggle("dark", dark),
+        theme === "dark",
+      );
+      await shoot(theme);
+    }
+    await this.browser.execute(() => document.documentElement.classList.remove("dark"));
+  }
+
+  /** Screenshots `<name>-light` and `<name>-dark`, each once the theme has been drawn. */
+  async screenshotsInBothThemes(name: string): Promise<void> {
+    await this.inEachTheme(async (theme) => {
+      await sleep(250);
+      await this.screenshot(`${name}-${theme}`);
+    });
+  }
+
   /** Live application processes (normally one) that the driver launched. */
   appProcesses(): ProcessRef[] {
     const driverPid = this.driver.process.pid;

@@ -95,8 +95,7 @@ const panelButton = (label: string) => browser().$(PANEL).$(`button=${label}`);
 
 /** The Debug tab scrolled to its top (tracker) and to its bottom (debug log), light and dark. */
 async function screenshots(language: string) {
-  for (const dark of [false, true]) {
-    await browser().execute((on) => document.documentElement.classList.toggle("dark", on), dark);
+  await app().inEachTheme(async (theme) => {
     for (const [part, top] of [
       ["", 0],
       ["-log", 1e6],
@@ -105,10 +104,9 @@ async function screenshots(language: string) {
         document.querySelector('[data-testid="debug-log-panel"]')?.scrollTo(0, y);
       }, top);
       await sleep(300);
-      await app().screenshot(`debug-${language}-${dark ? "dark" : "light"}${part}`);
+      await app().screenshot(`debug-${language}-${theme}${part}`);
     }
-  }
-  await browser().execute(() => document.documentElement.classList.remove("dark"));
+  });
 }
 
 describe("render tracker in the Debug tab", () => {

@@ -1,11 +1,9 @@
 // The schema guide beside the workbench in the real window: its first section
 // open at first, its column resized within its limits, and the guide saved as
 // Markdown under the name of the interface language, in Chinese and English.
-import { execFile } from "node:child_process";
-import { mkdir, readFile } from "node:fs/promises";
+import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
 import { setTimeout as sleep } from "node:timers/promises";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
@@ -13,7 +11,6 @@ import { enableDeveloperMode, setEditorText } from "./libraryJourney";
 import { openVaultWithFiles } from "./pageEditing";
 import { writeVault } from "./workspaceVault";
 
-const run = promisify(execFile);
 // The documents the interface embeds, as written in its sources.
 const GUIDE_SOURCES = fileURLToPath(
   new URL("../../ui/src/components-library/workbench/guide/", import.meta.url),
@@ -85,18 +82,6 @@ const recordSaveDialogs = () =>
 const savesAsked = () =>
   browser().execute(() => (window as unknown as { savesAsked: unknown[] }).savesAsked);
 
-async function screenshots(name: string) {
-  for (const dark of [false, true]) {
-    await browser().execute((on) => document.documentElement.classList.toggle("dark", on), dark);
-    await sleep(250);
-    // The X server's picture: WebDriver's own waits on rendering updates,
-    // which stall while the workbench's live preview is shown.
-    await mkdir("artifacts", { recursive: true });
-    await run("import", ["-window", "root", `artifacts/${name}-${dark ? "dark" : "light"}.png`]);
-  }
-  await browser().execute(() => document.documentElement.classList.remove("dark"));
-}
-
 async function saveGuide(file: string, label: string) {
   const target = join(app().home, file);
   await app().setDialogAnswers({ save: target });
@@ -115,7 +100,7 @@ describe("schema guide", () => {
     await browser().$('[data-testid="schema-guide"]').waitForDisplayed({ timeout: 5_000 });
     expect(await openSections()).toEqual(["basicStructure"]);
     expect(await guideColumnWidth()).toBe(320);
-    await screenshots("guide-zh");
+    await app().screenshotsInBothThemes("guide-zh");
   }, 60_000);
 
   it("its column resizes with the handle, within 240 to 600 pixels", async () => {
@@ -158,7 +143,7 @@ describe("schema guide", () => {
       },
     ]);
     await dragHandle(120);
-    await screenshots("guide-en");
+    await app().screenshotsInBothThemes("guide-en");
   }, 60_000);
 
   it("an open tutorial fills the panel; Back shows the reference as it started", async () => {
@@ -171,7 +156,7 @@ describe("schema guide", () => {
     // The tutorial starts at its top, not where the list was scrolled to.
     expect(await guideScroll()).toBe(0);
     expect(await browser().$("h3*=Schema Reference").isExisting()).toBe(false);
-    await screenshots("guide-en-tutorial");
+    await app().screenshotsInBothThemes("guide-en-tutorial");
     await browser().$("button=Back").click();
     await browser().$("h3*=Schema Reference").waitForDisplayed({ timeout: 5_000 });
     expect(await openSections()).toEqual(["basicStructure"]);

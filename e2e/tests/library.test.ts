@@ -1,9 +1,7 @@
 // The component library in the real window: the workbench in developer mode,
 // saving and exporting a component, the library panel and detail tab, and a
 // local component inserted into a page.
-import { execFile } from "node:child_process";
-import { mkdir, readFile } from "node:fs/promises";
-import { promisify } from "node:util";
+import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { describe, expect, it } from "vitest";
@@ -20,7 +18,6 @@ import {
 import { openVaultWithFiles, pageEditor } from "./pageEditing";
 import { newId, writeVault } from "./workspaceVault";
 
-const run = promisify(execFile);
 const pageId = newId();
 let vaultPath = "";
 
@@ -56,18 +53,6 @@ const DEFAULT_EDITOR_CONTENT = `{
   ]
 }`;
 
-async function screenshotsInBothThemes(name: string) {
-  for (const dark of [false, true]) {
-    await browser().execute((on) => document.documentElement.classList.toggle("dark", on), dark);
-    await sleep(250);
-    // The X server's picture: WebDriver's screenshot waits on the web view's
-    // rendering updates, which stall while a live preview is shown.
-    await mkdir("artifacts", { recursive: true });
-    await run("import", ["-window", "root", `artifacts/${name}-${dark ? "dark" : "light"}.png`]);
-  }
-  await browser().execute(() => document.documentElement.classList.remove("dark"));
-}
-
 describe("component workbench", () => {
   it("developer mode shows the wrench; the editor starts with the default schema", async () => {
     await openVaultWithFiles(app(), vaultPath);
@@ -76,7 +61,7 @@ describe("component workbench", () => {
     expect(await editorText(app())).toBe(DEFAULT_EDITOR_CONTENT);
     await browser().$('[data-testid="schema-preview"]').waitForDisplayed({ timeout: 5_000 });
     expect(await textOf('[data-testid="schema-preview"]')).toBe("Hello, World!");
-    await screenshotsInBothThemes("library-workbench");
+    await app().screenshotsInBothThemes("library-workbench");
   }, 90_000);
 
   it("invalid JSON shows the parser's message and disables saving", async () => {
@@ -194,12 +179,12 @@ describe("library panel and detail tab", () => {
     );
     expect(cardText).toContain("Counter");
     expect(cardText).toContain("本地");
-    await screenshotsInBothThemes("library-panel");
+    await app().screenshotsInBothThemes("library-panel");
     await card.click();
     const preview = browser().$('[data-testid="component-detail"] .component-preview');
     await preview.waitForDisplayed({ timeout: 5_000 });
     expect(await textOf('[data-testid="component-detail"] .component-preview')).toContain("+");
-    await screenshotsInBothThemes("library-detail");
+    await app().screenshotsInBothThemes("library-detail");
   }, 90_000);
 });
 
@@ -250,6 +235,6 @@ describe("local components on pages", () => {
       return drawn ? getComputedStyle(drawn).minHeight : null;
     });
     expect(minHeight).toBe("53px");
-    await run("import", ["-window", "root", "artifacts/library-page-local-component.png"]);
+    await app().screenshot("library-page-local-component");
   });
 });

@@ -106,15 +106,11 @@ describe("showcase page", () => {
       browser().execute((y) => {
         document.querySelector('[data-testid="content-area"]')!.scrollTop = y;
       }, top);
-    for (const theme of ["light", "dark"]) {
-      await browser().execute((dark) => {
-        document.documentElement.classList.toggle("dark", dark);
-      }, theme === "dark");
+    await handle.app.inEachTheme(async (theme) => {
       await scrollTo(0);
       await handle.app.screenshot(`page-every-block-${theme}`);
       await scrollTo(100_000);
       await handle.app.screenshot(`page-every-block-${theme}-end`);
-    }
-    await browser().execute(() => document.documentElement.classList.remove("dark"));
+    });
   });
 });
