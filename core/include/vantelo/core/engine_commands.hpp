@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vantelo/core/page_history.hpp"
 #include "vantelo/fs/file_system.hpp"
 
 namespace vantelo::core {
@@ -41,6 +42,8 @@ struct EngineConfig {
    * every change before its reply.
    */
   std::chrono::milliseconds deferredWriteDelay{0};
+  /** Where earlier versions of pages go; none in tests and tools that need no history. */
+  std::shared_ptr<PageHistory> history;
 };
 
 /** The delay the application runs with. */
