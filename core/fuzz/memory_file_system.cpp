@@ -147,14 +147,29 @@ void MemoryFileSystem::removeAll(const std::filesystem::path& path) {
   directories_.erase(name);
 }
 
-void MemoryFileSystem::removeFolderHolding(const std::filesystem::path& folder,
-                                           const std::filesystem::path& marker) {
-  named("removeFolderHolding", folder / marker);
+bool MemoryFileSystem::removeOwnedEntries(const std::filesystem::path& folder,
+                                          const std::filesystem::path& marker,
+                                          const std::vector<std::string>& owned) {
+  named("removeOwnedEntries", folder / marker);
   {
     std::lock_guard lock(mutex_);
     if (!files_.contains(key(folder / marker))) fail("remove", key(folder), ENOENT);
   }
-  removeAll(folder);
+  for (const auto& name : owned) {
+    if (exists(folder / name)) removeAll(folder / name);
+  }
+  std::lock_guard lock(mutex_);
+  if (!isEmptyDirectory(key(folder))) return false;
+  directories_.erase(key(folder));
+  return true;
+}
+
+// Nothing here is a link.
+bool MemoryFileSystem::isSymlink(const std::filesystem::path& path) {
+  named("isSymlink", path);
+  return false;
+}
+removeAll(folder);
 }
 
 // As rename(2): a file replaces a file, a folder replaces an empty folder,

@@ -25,8 +25,9 @@ class MemoryFileSystem final : public fs::FileSystem {
   std::vector<fs::DirEntry> listDirectory(const std::filesystem::path& path) override;
   void remove(const std::filesystem::path& path) override;
   void removeAll(const std::filesystem::path& path) override;
-  void removeFolderHolding(const std::filesystem::path& folder,
-                           const std::filesystem::path& marker) override;
+  bool removeOwnedEntries(const std::filesystem::path& folder, const std::filesystem::path& marker,
+                          const std::vector<std::string>& owned) override;
+  bool isSymlink(const std::filesystem::path& path) override;
   void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
   /** Every file with its contents. */

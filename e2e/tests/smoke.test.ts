@@ -1,8 +1,10 @@
 // Smoke tests of the real application: one start shared by the whole file.
 import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
+import { windowOrigin, xdotool } from "../harness/xInput";
 
 const handle = useApp();
 
@@ -35,10 +37,14 @@ describe("start-up", () => {
     expect(unknown.text).toContain('id="root"');
 
     try {
+      // The loaded interface never navigates away from itself: a WebDriver
+      // session goes through a blank page to load another path.
+      await app.browser.url("about:blank");
       await app.browser.url(`${app.origin}/no-such-page`);
       await app.waitForInterface();
       expect(await app.browser.$("#root").getAttribute("class")).toContain("rounded-4xl");
     } finally {
+      await app.browser.url("about:blank");
       await app.browser.url(app.startUrl);
       await app.waitForInterface();
     }
@@ -298,6 +304,68 @@ describe("origin", () => {
         expect(await app.invoke("greet", { name: "still here" })).toMatch(/^Hello, still here!/);
       }
     } finally {
+      await app.browser.setTimeout({ pageLoad: 10_000 });
+    }
+  });
+
+  // Dropping a link on the window, or a script setting `location`, would
+  // load the interface afresh and close every open page without asking.
+  it("stays on the loaded interface when a link to it is dropped or a script navigates", async () => {
+    const { app } = handle;
+    const stillHere = () =>
+      app.browser.execute(() => (window as { stillHere?: boolean }).stillHere === true);
+    const denials = () => app.output.split("Navigation to vantelo://app/ denied").length - 1;
+    await app.browser.setTimeout({ pageLoad: 750 });
+    try {
+      await app.browser.execute(() => {
+        (window as { stillHere?: boolean }).stillHere = true;
+      });
+      await app.browser.execute(() => location.assign("vantelo://app/"));
+      await app.browser.waitUntil(async () => denials() === 1, {
+        timeout: 3_000,
+        timeoutMsg: `the script's navigation was not refused\n${app.output}`,
+      });
+      expect(await stillHere()).toBe(true);
+
+      const link = await app.browser.execute(() => {
+        const anchor = document.createElement("a");
+        anchor.id = "dropped-link";
+        anchor.href = "vantelo://app/";
+        anchor.textContent = "vantelo://app/";
+        Object.assign(anchor.style, {
+          position: "fixed",
+          left: "40px",
+          top: "200px",
+          padding: "8px",
+          zIndex: "2147483647",
+          background: "white",
+        });
+        document.body.append(anchor);
+        const box = anchor.getBoundingClientRect();
+        return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
+      });
+      const origin = await windowOrigin();
+      const to = (x: number, y: number) => [
+        "mousemove",
+        String(origin.x + x),
+        String(origin.y + y),
+      ];
+      await xdotool(to(link.x, link.y));
+      await sleep(100);
+      await xdotool(["mousedown", "1"]);
+      for (const step of [10, 40, 120, 240, 300]) {
+        await sleep(60);
+        await xdotool(to(link.x + step, link.y + step / 3));
+      }
+      await sleep(200);
+      await xdotool(["mouseup", "1"]);
+      await app.browser.waitUntil(async () => denials() === 2, {
+        timeout: 3_000,
+        timeoutMsg: `the dropped link's navigation was not refused\n${app.output}`,
+      });
+      expect(await stillHere()).toBe(true);
+    } finally {
+      await app.browser.execute(() => document.getElementById("dropped-link")?.remove());
       await app.browser.setTimeout({ pageLoad: 10_000 });
     }
   });

@@ -2,14 +2,13 @@
 // the vault's folders and pages; pages are created (a duplicate name is
 // refused), renamed and dragged into a folder that opens on hover; the trash
 // restores, deletes for good and empties; hiding the sidebar is remembered.
-import { execFile } from "node:child_process";
 import { existsSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { promisify } from "node:util";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
+import { windowOrigin, xdotool } from "../harness/xInput";
 import { chooseInSettings } from "./settingsChoice";
 import { newId, openWorkspace, readManifest, registerVault, writeVault } from "./workspaceVault";
 
@@ -38,22 +37,7 @@ const handle = useApp({
 });
 
 const browser = () => handle.app.browser;
-const run = promisify(execFile);
 
-/** Where the page's top-left corner sits on the X screen. */
-async function windowOrigin(): Promise<{ x: number; y: number }> {
-  const { stdout } = await run("xdotool", [
-    "search",
-    "--sync",
-    "--onlyvisible",
-    "--name",
-    "^Vantelo$",
-    "getwindowgeometry",
-    "--shell",
-  ]);
-  const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)`, "m").exec(stdout)?.[1] ?? 0);
-  return { x: value("X"), y: value("Y") };
-}
 const row = (id: string) => browser().$(`[data-node-id="${id}"]`);
 
 async function treeNames(): Promise<string[]> {
@@ -153,17 +137,17 @@ describe("workspace", () => {
       String(origin.x + point.x),
       String(origin.y + point.y),
     ];
-    await run("xdotool", [...at(handleBox)]);
+    await xdotool([...at(handleBox)]);
     await sleep(100);
-    await run("xdotool", ["mousedown", "1"]);
+    await xdotool(["mousedown", "1"]);
     await sleep(100);
-    await run("xdotool", [...at({ x: handleBox.x, y: handleBox.y - 12 })]);
-    await run("xdotool", [...at({ x: target.x, y: target.y - 4 })]);
-    await run("xdotool", [...at(target)]);
+    await xdotool([...at({ x: handleBox.x, y: handleBox.y - 12 })]);
+    await xdotool([...at({ x: target.x, y: target.y - 4 })]);
+    await xdotool([...at(target)]);
     await sleep(1100);
     const archive = browser().$(`[data-node-id="${ids.archive}"]`);
     const expanded = await archive.getAttribute("aria-expanded");
-    await run("xdotool", ["mouseup", "1"]);
+    await xdotool(["mouseup", "1"]);
     expect(expanded).toBe("true");
     await waitForManifest(
       (m) =>

@@ -15,6 +15,7 @@ struct Expected {
   bool exists;
   bool isDirectory;
   bool inScope;
+  const char* error = nullptr;  // what the system said, when it is more than "missing"
 };
 
 TEST(LaunchPath, NullWithoutAPath) {
@@ -30,6 +31,8 @@ TEST(LaunchPath, DescribesThePathAndWhetherTheScopeReachesIt) {
   testing::writeFile(bridge.home() / "page.txt", "text");
   stdfs::create_directories(bridge.outside() / "elsewhere");
   stdfs::create_directory_symlink(bridge.outside() / "elsewhere", bridge.home() / "shortcut");
+  stdfs::create_directory_symlink(bridge.home() / "loop", bridge.home() / "loop");
+  stdfs::create_symlink(bridge.home() / "gone", bridge.home() / "dangling");
 
   const std::vector<std::pair<stdfs::path, Expected>> cases{
       {bridge.home() / "vault", {true, true, true}},
@@ -38,6 +41,11 @@ TEST(LaunchPath, DescribesThePathAndWhetherTheScopeReachesIt) {
       {bridge.outside() / "elsewhere", {true, true, false}},
       {bridge.outside() / "not-yet", {false, false, false}},
       {bridge.home() / "shortcut", {true, true, false}},
+      {bridge.home() / "loop", {false, false, false, "Too many levels of symbolic links"}},
+      {bridge.home() / "loop" / "vault",
+       {false, false, false, "Too many levels of symbolic links"}},
+      {bridge.home() / "page.txt" / "vault", {false, false, false, "Not a directory"}},
+      {bridge.home() / "dangling", {false, false, true}},
   };
   for (const auto& [path, expected] : cases) {
     SCOPED_TRACE(path.native());
@@ -49,6 +57,9 @@ TEST(LaunchPath, DescribesThePathAndWhetherTheScopeReachesIt) {
     EXPECT_EQ(record.at("exists").as_bool(), expected.exists);
     EXPECT_EQ(record.at("isDirectory").as_bool(), expected.isDirectory);
     EXPECT_EQ(record.at("inScope").as_bool(), expected.inScope);
+    const auto* error = record.if_contains("error");
+    EXPECT_EQ(error ? std::string(error->as_string()) : std::string(),
+              expected.error ? expected.error : "");
   }
 }
 

@@ -150,5 +150,20 @@ TEST_F(ScopeTest, PickedFoldersAreProtectedAndPickedFilesAreNot) {
             outside_ / "exports/component.json");
 }
 
+// A folder picked through a link is guarded under both names: removing or
+// replacing the link (or the folder holding it) would take the picked folder
+// away just the same.
+TEST_F(ScopeTest, AFolderPickedThroughALinkKeepsTheLinkProtected) {
+  stdfs::create_directories(outside_ / "real/vault");
+  stdfs::create_directories(outside_ / "links");
+  stdfs::create_directory_symlink(outside_ / "real/vault", outside_ / "links/vault");
+  scope_.allow((outside_ / "links/vault").native());
+  for (const auto& entry :
+       {outside_ / "links/vault", outside_ / "links", outside_ / "real/vault", outside_ / "real"}) {
+    EXPECT_TRUE(scope_.isProtected(entry)) << entry;
+  }
+  EXPECT_FALSE(scope_.isProtected(outside_ / "links/other"));
+}
+
 }  // namespace
 }  // namespace vantelo::bridge

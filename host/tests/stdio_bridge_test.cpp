@@ -306,6 +306,50 @@ TEST_F(StdioBridge, SigtermAndSighupFlushDeferredChangesThenExit) {
   }
 }
 
+// Stderr goes to the system journal and each line also reaches the web
+// console in the reply's logs: what a page says never appears there.
+TEST_F(StdioBridge, NoPageTextReachesTheLog) {
+  const std::string secret = "SECRET: my bank PIN is 4321";
+  const auto vault = home_ / "Documents" / "Private";
+  stdfs::create_directories(vault);
+  auto child = start();
+  const boost::json::object at{{"vaultPath", vault.native()}};
+  auto args = at;
+  args["name"] = "Notes";
+  ASSERT_TRUE(call(*child, "vault.createVault", args).contains("ok"));
+  const boost::json::object content{
+      {"element", "div"},
+      {"id", "root"},
+      {"props", {{"title", secret}}},
+      {"children",
+       {{{"element", "input"}, {"id", "t"}, {"data", {{"content", secret}}}},
+        {{"element", "p"}, {"id", "p"}, {"props", {{"children", secret}}}}}}};
+  args = at;
+  args["title"] = "Draft";
+  args["options"] = {{"content", content}};
+  const auto page = call(*child, "page.createPage", args);
+  ASSERT_TRUE(page.contains("ok")) << boost::json::serialize(page);
+  const auto id = page.at("ok").at("pageRef").at("id");
+  for (const auto& pageId : {id, boost::json::value("00000000-0000-4000-8000-000000000000")}) {
+    args = at;
+    args["pageId"] = pageId;
+    args["content"] = content;
+    args["options"] = {{"title", secret}};
+    const auto saved = call(*child, "page.savePage", args);
+    EXPECT_FALSE(boost::json::serialize(saved).contains("bank PIN"));
+  }
+  args = at;
+  args["pageId"] = id;
+  EXPECT_TRUE(boost::json::serialize(call(*child, "page.loadPage", args)).contains(secret));
+  child->closeInput();
+  ASSERT_EQ(child->waitFor(std::chrono::seconds(20)), 0);
+
+  const auto log = testing::readFile(scratch_ / "stderr.txt");
+  EXPECT_TRUE(log.contains("savePage() writing to file")) << log;
+  EXPECT_TRUE(log.contains("Page file not found")) << log;
+  EXPECT_FALSE(log.contains("bank PIN")) << log;
+}
+
 // Without user-dirs settings the usual folder names still count as the
 // user's folders, so they are protected like any other root.
 TEST_F(StdioBridge, UsualUserFoldersAreRootsWithoutUserDirsSettings) {

@@ -241,13 +241,35 @@ class PosixFileSystem final : public FileSystem {
     syncFolderAt(parent, normal.parent_path());
   }
 
-  void removeFolderHolding(const std::filesystem::path& folder,
-                           const std::filesystem::path& marker) override {
+  bool removeOwnedEntries(const std::filesystem::path& folder, const std::filesystem::path& marker,
+                          const std::vector<std::string>& owned) override {
     auto [parent, name, normal] = openParent(folder);
     Descriptor handle = openFolderAt(parent, name, normal);
     if (!holds(handle, marker)) failBecause("remove", normal, "it holds no " + marker.string());
-    removeFolderAt(parent, name, normal, std::move(handle));
+    const dev_t device = deviceOf(handle, normal);
+    // Every owned entry is tried; the first failure is reported once the rest are gone.
+    std::optional<FsError> failure;
+    for (const auto& entry : owned) {
+      try {
+        removeOwnedEntry(handle, device, entry, normal / entry);
+      } catch (const FsError& error) {
+        if (!failure) failure = error;
+      }
+    }
+    syncFolderAt(handle, normal);
+    if (failure) throw *failure;
+    // Files that are not the vault's keep the folder; a mount point (EBUSY) stays as well.
+    if (calls_->unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR) != 0) {
+      if (errno == ENOTEMPTY || errno == EEXIST || errno == EBUSY) return false;
+      fail("remove", normal, errno);
+    }
     syncFolderAt(parent, normal.parent_path());
+    return true;
+  }
+
+  bool isSymlink(const std::filesystem::path& path) override {
+    struct stat info {};
+    return calls_->lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
   }
 
   void rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
@@ -316,11 +338,41 @@ class PosixFileSystem final : public FileSystem {
     removeFolderAt(parent, name, shown, openFolderAt(parent, name, shown));
   }
 
+  dev_t deviceOf(const Descriptor& folder, const std::filesystem::path& shown) {
+    struct stat info {};
+    if (calls_->fstat(folder.get(), &info) != 0) fail("stat", shown, errno);
+    return info.st_dev;
+  }
+
+  /** One entry of the folder open as `folder` (on `device`): a file or link, or a whole folder. */
+  void removeOwnedEntry(const Descriptor& folder, dev_t device, const std::string& name,
+                        const std::filesystem::path& shown) {
+    struct stat info {};
+    if (calls_->fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return;
+      fail("remove", shown, errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      if (calls_->unlinkat(folder.get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+        fail("remove", shown, errno);
+      }
+      return;
+    }
+    Descriptor handle = openFolderAt(folder, name, shown);
+    if (deviceOf(handle, shown) != device) failBecause("remove", shown, kOtherFileSystem);
+    removeFolderAt(folder, name, shown, std::move(handle));
+  }
+
+  static constexpr std::string_view kOtherFileSystem =
+      "another file system is mounted there; it was left as it is";
+
   /**
    * Empties the folder open as `handle` (the entry `name` of `parent`) and
    * removes it. Depth-first with an explicit stack, so a deep tree cannot
    * exhaust the call stack; every entry is typed without following links and
-   * every folder is entered through O_NOFOLLOW.
+   * every folder is entered through O_NOFOLLOW. A folder on another device
+   * than `handle`'s (a mount point) is not entered: it and the folders above
+   * it stay, and the removal fails naming it once everything else is gone.
    */
   void removeFolderAt(const Descriptor& parent, const std::string& name,
                       const std::filesystem::path& shown, Descriptor handle) {
@@ -330,7 +382,10 @@ class PosixFileSystem final : public FileSystem {
       std::filesystem::path shown;
       std::vector<DirEntry> entries;
       std::size_t next = 0;
+      bool keeps = false;  // something beneath stays, so this folder stays too
     };
+    const dev_t device = deviceOf(handle, shown);
+    std::optional<std::filesystem::path> mounted;
     std::vector<Level> stack;
     const auto enter = [&](Descriptor folder, const std::string& entryName,
                            const std::filesystem::path& entryShown) {
@@ -346,7 +401,12 @@ class PosixFileSystem final : public FileSystem {
       if (top.next == top.entries.size()) {
         const std::string done = top.name;
         const std::filesystem::path doneShown = top.shown;
+        const bool keeps = top.keeps;
         stack.pop_back();
+        if (keeps) {
+          if (!stack.empty()) stack.back().keeps = true;
+          continue;
+        }
         const int from = stack.empty() ? parent.get() : stack.back().folder.get();
         if (calls_->unlinkat(from, done.c_str(), AT_REMOVEDIR) != 0) {
           fail("remove", doneShown, errno);
@@ -357,11 +417,17 @@ class PosixFileSystem final : public FileSystem {
       const auto entryShown = top.shown / entry.name;
       if (entry.isDirectory) {
         Descriptor child = openFolderAt(top.folder, entry.name, entryShown);
+        if (deviceOf(child, entryShown) != device) {
+          if (!mounted) mounted = entryShown;
+          top.keeps = true;
+          continue;
+        }
         enter(std::move(child), entry.name, entryShown);
       } else if (calls_->unlinkat(top.folder.get(), entry.name.c_str(), 0) != 0) {
         fail("remove", entryShown, errno);
       }
     }
+    if (mounted) failBecause("remove", *mounted, kOtherFileSystem);
   }
 
   void syncFolderAt(const Descriptor& folder, const std::filesystem::path& shown) {

@@ -8,6 +8,7 @@
 #include "vault/link_extraction.hpp"
 #include "vault/link_index.hpp"
 #include "vault/manifest_entries.hpp"
+#include "vault/manifest_rebuild.hpp"
 #include "vault/page_files.hpp"
 #include "vault/registry.hpp"
 #include "vault/trash.hpp"
@@ -118,6 +119,10 @@ std::unordered_map<std::string, Handler> commandTable() {
       {"vault.loadVaultInfo",
        [](E& e, const A& a, const L& l) -> boost::json::value {
          return lifecycle::loadVaultInfo(e, l, a.vaultPath());
+       }},
+      {"vault.rebuildManifest",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return rebuild::rebuildManifest(e, l, a.vaultPath());
        }},
       // Page and folder entries, and the trash.
       {"vault.loadVaultPages",

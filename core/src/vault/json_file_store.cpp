@@ -7,6 +7,7 @@
 
 #include "vantelo/json/json.hpp"
 #include "vault/timestamps.hpp"
+#include "vault/vault_layout.hpp"
 
 namespace vantelo::core {
 
@@ -31,6 +32,8 @@ struct JsonFileStore::Entry {
   bool stamped = false;
   std::uint64_t version = 0;
   std::uint64_t durableVersion = 0;
+  // The file's FileRules::confinedTo; the same for every session of the file.
+  std::filesystem::path confinedTo;
   // Why the last background write failed; reported to the next caller.
   std::string backgroundFailure;
 
@@ -45,6 +48,10 @@ struct JsonFileStore::Entry {
   std::uint64_t change() {
     std::lock_guard guard(stateMutex);
     return ++version;
+  }
+  std::filesystem::path confinement() const {
+    std::lock_guard guard(stateMutex);
+    return confinedTo;
   }
   std::optional<fs::FileStamp> knownStamp() const {
     std::lock_guard guard(stateMutex);
@@ -126,6 +133,10 @@ JsonFileStore::Session JsonFileStore::open(const std::filesystem::path& path, Fi
     entry = slot;
   }
   entry->mutex.lock();
+  {
+    std::lock_guard guard(entry->stateMutex);
+    entry->confinedTo = rules.confinedTo;
+  }
   return Session(*this, std::move(entry), std::move(key), path, rules, log);
 }
 
@@ -204,8 +215,13 @@ bool JsonFileStore::writeVersion(Entry& entry, const Write& write, const Service
     std::lock_guard guard(entry.stateMutex);
     if (entry.durableVersion >= write.version) return true;  // a later write carried it
   }
-  if (write.afterWaiting && !setForeignVersionAside(entry, write.path, log)) return false;
   fs::FileSystem& files = fileSystem();
+  if (const auto link = linkBetween(files, entry.confinement(), write.path)) {
+    log("Failed to write JSON file:",
+        {write.path.string(), "refusing to write through the link " + link->string()});
+    return false;
+  }
+  if (write.afterWaiting && !setForeignVersionAside(entry, write.path, log)) return false;
   try {
     const std::filesystem::path folder = write.path.parent_path();
     // A failure here shows up as the failed write below.
@@ -318,6 +334,12 @@ const boost::json::value* JsonFileStore::Session::load() {
 const boost::json::value* JsonFileStore::Session::readFromDisk() {
   Entry& entry = *entry_;
   fs::FileSystem& files = store_->fileSystem();
+  if (const auto link = linkBetween(files, entry.confinement(), path_)) {
+    status_ = ReadStatus::unreadable;
+    (*log_)("Failed to read JSON file:",
+            {path_.string(), "refusing to read through the link " + link->string()});
+    return nullptr;
+  }
   try {
     const fs::FileStamp stamp = files.stamp(path_);
     const std::string text = files.readFile(path_, rules_.maxBytes);
@@ -369,10 +391,19 @@ boost::json::value& JsonFileStore::Session::editDeferred() {
 
 bool JsonFileStore::Session::save() {
   Entry& entry = *entry_;
+  std::string text = json::stringify(entry.document.value(), 2);
+  // A file the store would refuse to read back is never written: the
+  // previous file stays, and the caller hears why.
+  if (text.size() > rules_.maxBytes) {
+    (*log_)("Failed to write JSON file:",
+            {path_.string(), "it would be " + std::to_string(text.size()) +
+                                 " bytes, above the limit of " + std::to_string(rules_.maxBytes) +
+                                 " bytes for this file"});
+    return false;
+  }
   const bool afterWaiting = entry.waiting();
   const std::uint64_t version = entry.change();
-  const Write write{path_, json::stringify(entry.document.value(), 2), version, afterWaiting,
-                    rules_.createsFolder};
+  const Write write{path_, std::move(text), version, afterWaiting, rules_.createsFolder};
   if (!store_->writeVersion(entry, write, *log_)) return false;
   editPending_ = false;
   status_ = ReadStatus::ok;

@@ -59,13 +59,20 @@ class JsonFileStore {
   /** How one file is handled. */
   struct FileRules {
     Caching caching = Caching::none;
-    /** Larger files are refused as unreadable. */
+    /** Larger files are refused as unreadable, and a save that would make one is refused. */
     std::size_t maxBytes = 0;
     /**
      * Whether a save creates the file's missing folder. Vault files never do:
      * a vault folder deleted while open must not come back holding one file.
      */
     bool createsFolder = false;
+    /**
+     * The folder the file must lie in with no symbolic link between them:
+     * a vault's files are refused (never read, written or replaced) when a
+     * link stands for the file or a folder on its way, since it could lead
+     * anywhere. Empty for files outside any vault.
+     */
+    std::filesystem::path confinedTo;
   };
   class Session;
 

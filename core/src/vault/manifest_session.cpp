@@ -9,7 +9,8 @@ namespace vantelo::core {
 ManifestSession::ManifestSession(EngineContext& engine, std::string_view vaultPath,
                                  const ServiceLog& log)
     : file_(engine.store.open(vaultManifestPath(vaultPath),
-                              {JsonFileStore::Caching::keep, kMaxManifestBytes, false}, log)) {}
+                              {JsonFileStore::Caching::keep, kMaxManifestBytes, false, vaultPath},
+                              log)) {}
 
 const boost::json::object* ManifestSession::load() {
   const auto* manifest = file_.load();

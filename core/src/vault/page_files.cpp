@@ -21,7 +21,8 @@ using Session = JsonFileStore::Session;
 Session openPageFile(EngineContext& engine, const ServiceLog& log, std::string_view vaultPath,
                      std::string_view pageId) {
   return engine.store.open(pageFilePath(vaultPath, pageId),
-                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false}, log);
+                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath},
+                           log);
 }
 
 /** Page ids become file names: only ids of the engine's own shape do. */
@@ -34,7 +35,8 @@ bool acceptablePageId(const ServiceLog& log, std::string_view pageId) {
 /** The page file in the session, or null (logged) when it is missing or not a page file. */
 const boost::json::value* readPageFile(EngineContext& engine, const ServiceLog& log,
                                        Session& file) {
-  if (!engine.files.exists(file.path())) {
+  // A link is there even when what it points at is not: the load refuses it by name.
+  if (!engine.files.exists(file.path()) && !engine.files.isSymlink(file.path())) {
     log("Page file not found:", {file.path().string()});
     return nullptr;
   }
@@ -54,20 +56,13 @@ void setIfGiven(boost::json::object& record, std::string_view key,
   if (value) record[key] = *value;
 }
 
+// Page content is the user's own text: log lines carry ids, counts and sizes only.
 void logSaveDetails(const ServiceLog& log, const Session& file, const boost::json::value& content) {
   const auto* children =
       content.is_object() ? content.get_object().if_contains("children") : nullptr;
   const auto* list = children && children->is_array() ? &children->get_array() : nullptr;
   log("savePage() writing to file",
       {compact({{"pagePath", file.path().string()}, {"childrenCount", list ? list->size() : 0}})});
-  if (list == nullptr || list->empty() || !list->front().is_object()) return;
-  const auto& first = list->front().get_object();
-  boost::json::object details;
-  if (const auto* element = first.if_contains("element")) details["element"] = *element;
-  for (const std::string_view key : {"props", "data"}) {
-    if (const auto* value = first.if_contains(key)) details[key] = json::stringify(*value, 0);
-  }
-  log("savePage() first child props", {compact(details)});
 }
 
 /** Whether the page file exists but cannot be worked on: not JSON, or not a page file. */
@@ -182,9 +177,7 @@ bool savePage(EngineContext& engine, const LogSink& sink, std::string_view vault
               std::string_view pageId, const boost::json::value& content,
               const SaveOptions& options) {
   const ServiceLog log(sink, kPageService);
-  boost::json::object called{{"pageId", pageId}, {"vaultPath", vaultPath}};
-  if (const auto element = textAt(content, "element")) called["contentElement"] = *element;
-  log("savePage() called", {compact(called)});
+  log("savePage() called", {compact({{"pageId", pageId}, {"vaultPath", vaultPath}})});
   return guarded(log, "Failed to save page:", false, [&] {
     if (!acceptablePageId(log, pageId)) return false;
     // Held until the link index is updated too, so two saves of one page

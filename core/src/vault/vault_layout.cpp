@@ -58,6 +58,21 @@ std::filesystem::path resolvedFolder(fs::FileSystem& files, const std::filesyste
   return normal;
 }
 
+std::optional<std::filesystem::path> linkBetween(fs::FileSystem& files,
+                                                 const std::filesystem::path& folder,
+                                                 const std::filesystem::path& file) {
+  if (folder.empty()) return std::nullopt;
+  const auto relative = file.lexically_normal().lexically_relative(normalFolder(folder));
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  std::filesystem::path walked = normalFolder(folder);
+  for (const auto& part : relative) {
+    if (part == ".") continue;
+    walked /= part;
+    if (files.isSymlink(walked)) return walked;
+  }
+  return std::nullopt;
+}
+
 std::string displayPath(const std::filesystem::path& path) { return normalFolder(path).string(); }
 
 bool isSameOrAbove(const std::filesystem::path& path, const std::filesystem::path& root) {

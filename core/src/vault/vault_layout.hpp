@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,15 @@ std::filesystem::path pageFilePath(std::string_view vaultPath, std::string_view 
  * The spellings `v`, `v/`, `//v`, `v/.` of one folder give one path.
  */
 std::filesystem::path resolvedFolder(fs::FileSystem& files, const std::filesystem::path& folder);
+
+/**
+ * The first symbolic link among `file` and the folders between `folder` and
+ * it (`folder` itself not included), or nothing. Nothing as well for an
+ * empty `folder`, or a file that does not lie beneath it.
+ */
+std::optional<std::filesystem::path> linkBetween(fs::FileSystem& files,
+                                                 const std::filesystem::path& folder,
+                                                 const std::filesystem::path& file);
 
 /** The path as the host's path join writes it: normalised, "." and ".." folded. */
 std::string displayPath(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 
 #include "vault/document_shapes.hpp"
 #include "vault/guarded.hpp"
+#include "vault/json_access.hpp"
 #include "vault/manifest_session.hpp"
 #include "vault/registry.hpp"
 #include "vault/timestamps.hpp"
@@ -35,6 +36,27 @@ ExistingManifest settleExistingManifest(EngineContext& engine, ManifestSession& 
   if (!aside) return ExistingManifest::untouchable;
   log("Damaged manifest moved aside to:", {aside->string()});
   return ExistingManifest::replaceable;
+}
+
+/**
+ * What a vault owns in its folder: its metadata folder and the page files of
+ * the pages and trashed pages its manifest lists (ids of the engine's own
+ * shape only, as everywhere a file is deleted).
+ */
+std::vector<std::string> ownedEntries(const boost::json::object& manifest) {
+  std::vector<std::string> owned{std::string(kMetaDirName)};
+  const auto addPage = [&](const boost::json::value& entry) {
+    const auto id = textAt(entry, "id");
+    if (id && isEngineId(*id)) owned.push_back(std::string(*id) + ".json");
+  };
+  for (const auto& page : manifest.at("pages").get_array()) addPage(page);
+  if (const auto* trash = manifest.if_contains("trash")) {
+    for (const auto& item : trash->get_array()) {
+      if (textAt(item, "type") != "page") continue;
+      if (const auto* original = item.get_object().if_contains("originalData")) addPage(*original);
+    }
+  }
+  return owned;
 }
 
 }  // namespace
@@ -128,7 +150,10 @@ boost::json::value openVault(EngineContext& engine, const LogSink& sink,
       log("Not a valid vault:", {vaultPath});
       return nullptr;
     }
-    engine.sweeper.sweepOnce(engine.files, vaultMetaDir(vaultPath), log);
+    // A linked metadata folder leads elsewhere: nothing there is the vault's to clean.
+    if (!engine.files.isSymlink(vaultMetaDir(vaultPath))) {
+      engine.sweeper.sweepOnce(engine.files, vaultMetaDir(vaultPath), log);
+    }
     engine.sweeper.sweepOnce(engine.files, vaultPath, log);
     auto vault = loadVaultInfo(engine, sink, vaultPath);
     if (vault.is_object()) registry::registerVault(engine, sink, vault.get_object());
@@ -154,19 +179,32 @@ bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_vie
         return false;
       }
     }
-    // Held while the folder goes, so no manifest write can race the removal.
+    // Held while the files go, so no manifest write can race the removal.
     ManifestSession manifest(engine, folder.string(), log);
     if (!isValidVault(engine, folder.string())) {
       log("Refusing to delete a folder that is not a vault:", {folder.string()});
       return false;
     }
+    // The manifest says which page files are the vault's; without it nothing
+    // tells them from the other files of the folder.
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) {
+      log("Refusing to delete vault data: the manifest cannot be read, so the vault's own files "
+          "are unknown:",
+          {folder.string()});
+      return false;
+    }
+    const auto owned = ownedEntries(*loaded);
     // Changes still waiting for the manifest must not bring the folder back.
     manifest.file().discard();
     try {
-      // Checked and removed through one folder handle, following no link:
-      // a folder swapped for a link after the checks above is not entered.
-      engine.files.removeFolderHolding(
-          folder, std::filesystem::path(kMetaDirName) / std::string(kManifestName));
+      // Checked and removed through one folder handle, following no link and
+      // entering no other file system: the folder's other files stay.
+      const bool folderGone = engine.files.removeOwnedEntries(
+          folder, std::filesystem::path(kMetaDirName) / std::string(kManifestName), owned);
+      if (!folderGone) {
+        log("Kept the vault folder: it holds files that are not the vault's:", {folder.string()});
+      }
       return true;
     } catch (const fs::FsError& error) {
       log("Failed to remove:", {folder.string(), error.what()});

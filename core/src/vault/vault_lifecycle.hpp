@@ -26,7 +26,12 @@ boost::json::value openVault(EngineContext& engine, const LogSink& sink,
 boost::json::value loadVaultInfo(EngineContext& engine, const LogSink& sink,
                                  std::string_view vaultPath);
 
-/** Erases the vault folder; refuses folders without a manifest and the protected roots. */
+/**
+ * Erases what the vault owns in its folder (its metadata folder and listed
+ * page files), then the folder when nothing else is left. Refuses folders
+ * without a readable manifest and the protected roots. True when everything
+ * the vault owned is gone, whether or not the folder stays for other files.
+ */
 bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_view vaultPath);
 
 }  // namespace vantelo::core::lifecycle

@@ -15,6 +15,7 @@
 #include <functional>
 #include <future>
 
+#include "support/mounted_system_calls.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -308,7 +309,7 @@ TEST_F(PosixFileSystemTest, TreeRemovalFollowsNoLink) {
        [&] {
          std::filesystem::create_directory_symlink(outside, folder / "vault/.vantelo/deep/l");
        },
-       [&] { fs->removeFolderHolding(folder / "vault", marker); }, true},
+       [&] { fs->removeOwnedEntries(folder / "vault", marker, {".vantelo"}); }, true},
       {"removeAll likewise",
        [&] {
          std::filesystem::create_directory_symlink(outside, folder / "vault/.vantelo/deep/l");
@@ -319,10 +320,10 @@ TEST_F(PosixFileSystemTest, TreeRemovalFollowsNoLink) {
          std::filesystem::rename(folder / "vault", folder / "real");
          std::filesystem::create_directory_symlink(folder / "real", folder / "vault");
        },
-       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+       [&] { fs->removeOwnedEntries(folder / "vault", marker, {".vantelo"}); }, false},
       {"a parent a link",
        [&] { std::filesystem::create_directory_symlink(folder.path(), folder / "up"); },
-       [&] { fs->removeFolderHolding(folder / "up" / "vault", marker); }, false},
+       [&] { fs->removeOwnedEntries(folder / "up" / "vault", marker, {".vantelo"}); }, false},
       {"the marker a link",
        [&] {
          std::filesystem::remove(folder / "vault/.vantelo/vault.json");
@@ -330,7 +331,7 @@ TEST_F(PosixFileSystemTest, TreeRemovalFollowsNoLink) {
          std::filesystem::create_symlink(outside / "vault.json",
                                          folder / "vault/.vantelo/vault.json");
        },
-       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+       [&] { fs->removeOwnedEntries(folder / "vault", marker, {".vantelo"}); }, false},
       {"the marker's folder a link",
        [&] {
          std::filesystem::remove_all(folder / "vault/.vantelo");
@@ -338,9 +339,9 @@ TEST_F(PosixFileSystemTest, TreeRemovalFollowsNoLink) {
          vantelo::testing::writeFile(outside / "meta" / "vault.json", "{}");
          std::filesystem::create_directory_symlink(outside / "meta", folder / "vault/.vantelo");
        },
-       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+       [&] { fs->removeOwnedEntries(folder / "vault", marker, {".vantelo"}); }, false},
       {"no marker", [&] { std::filesystem::remove(folder / "vault/.vantelo/vault.json"); },
-       [&] { fs->removeFolderHolding(folder / "vault", marker); }, false},
+       [&] { fs->removeOwnedEntries(folder / "vault", marker, {".vantelo"}); }, false},
   };
   for (const auto& [name, arrange, remove, removed] : cases) {
     SCOPED_TRACE(name);
@@ -356,6 +357,83 @@ TEST_F(PosixFileSystemTest, TreeRemovalFollowsNoLink) {
     std::filesystem::remove_all(folder / "real");
     std::filesystem::remove(folder / "up");
     std::filesystem::remove_all(outside);
+  }
+}
+
+// A disk mounted somewhere beneath is never entered: everything else goes,
+// the mount point and the folders above it stay, and the call says so.
+TEST_F(PosixFileSystemTest, TreeRemovalStaysOnItsFileSystem) {
+  const auto vault = folder / "vault";
+  const auto marker = std::filesystem::path(".vantelo") / "vault.json";
+  struct Case {
+    const char* name;
+    std::filesystem::path mountPoint;
+    std::function<bool(vantelo::fs::FileSystem&)> remove;  // whether the vault folder went
+    bool throws;
+    std::vector<std::string> left;  // beneath the vault folder afterwards
+  };
+  const auto owned = [&](vantelo::fs::FileSystem& files) {
+    return files.removeOwnedEntries(vault, marker, {".vantelo", "page.json"});
+  };
+  const std::vector<Case> cases{
+      {"removeAll, a mount deep inside",
+       vault / ".vantelo" / "deep",
+       [&](vantelo::fs::FileSystem& files) {
+         files.removeAll(vault);
+         return true;
+       },
+       true,
+       {".vantelo", ".vantelo/deep", ".vantelo/deep/disk.txt"}},
+      {"owned entries, a mount deep inside",
+       vault / ".vantelo" / "deep",
+       owned,
+       true,
+       {".vantelo", ".vantelo/deep", ".vantelo/deep/disk.txt"}},
+      {"owned entries, the metadata folder itself a mount",
+       vault / ".vantelo",
+       owned,
+       true,
+       {".vantelo", ".vantelo/deep", ".vantelo/deep/disk.txt", ".vantelo/vault.json"}},
+      {"owned entries, a mount that is not the vault's",
+       vault / "disk",
+       owned,
+       false,
+       {"disk", "disk/mine.txt"}},
+      {"owned entries, no mount", {}, owned, false, {}},
+  };
+  for (const auto& [name, mountPoint, remove, throws, left] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(vault);
+    std::filesystem::create_directories(vault / ".vantelo" / "deep");
+    vantelo::testing::writeFile(vault / ".vantelo" / "vault.json", "{}");
+    vantelo::testing::writeFile(vault / ".vantelo" / "deep" / "disk.txt", "on the disk");
+    vantelo::testing::writeFile(vault / "page.json", "{}");
+    if (mountPoint == vault / "disk") {
+      std::filesystem::create_directories(vault / "disk");
+      vantelo::testing::writeFile(vault / "disk" / "mine.txt", "on the disk");
+    }
+    const auto files = vantelo::fs::makePosixFileSystem(
+        std::make_shared<vantelo::fs::testing::MountedSystemCalls>(mountPoint));
+    if (throws) {
+      try {
+        remove(*files);
+        ADD_FAILURE() << "no error";
+      } catch (const FsError& error) {
+        EXPECT_NE(std::string(error.what()).find("another file system is mounted there"),
+                  std::string::npos)
+            << error.what();
+      }
+    } else {
+      EXPECT_EQ(remove(*files), left.empty());
+    }
+    std::vector<std::string> found;
+    if (std::filesystem::exists(vault)) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(vault)) {
+        found.push_back(entry.path().lexically_relative(vault).string());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, left);
   }
 }
 

@@ -42,9 +42,14 @@ void FaultyFileSystem::remove(const std::filesystem::path& path) { inner_->remov
 
 void FaultyFileSystem::removeAll(const std::filesystem::path& path) { inner_->removeAll(path); }
 
-void FaultyFileSystem::removeFolderHolding(const std::filesystem::path& folder,
-                                           const std::filesystem::path& marker) {
-  inner_->removeFolderHolding(folder, marker);
+bool FaultyFileSystem::removeOwnedEntries(const std::filesystem::path& folder,
+                                          const std::filesystem::path& marker,
+                                          const std::vector<std::string>& owned) {
+  return inner_->removeOwnedEntries(folder, marker, owned);
+}
+
+bool FaultyFileSystem::isSymlink(const std::filesystem::path& path) {
+  return inner_->isSymlink(path);
 }
 
 void FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -33,8 +33,9 @@ class FaultyFileSystem final : public FileSystem {
   std::vector<DirEntry> listDirectory(const std::filesystem::path& path) override;
   void remove(const std::filesystem::path& path) override;
   void removeAll(const std::filesystem::path& path) override;
-  void removeFolderHolding(const std::filesystem::path& folder,
-                           const std::filesystem::path& marker) override;
+  bool removeOwnedEntries(const std::filesystem::path& folder, const std::filesystem::path& marker,
+                          const std::vector<std::string>& owned) override;
+  bool isSymlink(const std::filesystem::path& path) override;
   void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
   // Faults. `only` limits a fault to one file (its temporary files included)

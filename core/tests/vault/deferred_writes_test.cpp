@@ -4,6 +4,8 @@
 // the engine's end put them on disk, a failed write keeps them for the next
 // try, and a version changed on disk meanwhile is set aside, not overwritten.
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -91,6 +93,28 @@ TEST_F(DeferredWritesTest, TheBackgroundWriterWritesAfterTheDelayWithoutFlush) {
     std::this_thread::sleep_for(5ms);
   }
   EXPECT_EQ(trashedOnDisk(), std::vector{std::string(item.at("id").as_string())});
+}
+
+// A steady stream of changes must not push the write back for ever: the
+// first write lands about one delay after the first change.
+TEST_F(DeferredWritesTest, AStreamOfChangesIsWrittenOneDelayAfterTheFirst) {
+  startDeferring(100ms);
+  const auto inode = [&] {
+    struct stat info {};
+    return ::stat(manifestPath.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  const auto before = inode();  // every write is a new file
+  auto entry = manifest().at("pages").as_array()[0].as_object();
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::duration> firstWrite;
+  for (int change = 0; std::chrono::steady_clock::now() - start < 500ms; ++change) {
+    entry["updatedAt"] = "2030-01-01T00:00:" + std::to_string(10 + change % 50) + ".000Z";
+    ASSERT_EQ(callDeferring("vault.savePageReference", {{"page", entry}}), json::value(true));
+    if (!firstWrite && inode() != before) firstWrite = std::chrono::steady_clock::now() - start;
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(firstWrite.has_value()) << "nothing written while changes kept coming";
+  EXPECT_LT(*firstWrite, 250ms);
 }
 
 TEST_F(DeferredWritesTest, OnlyANewUpdatedAtOfAPageEntryWaits) {

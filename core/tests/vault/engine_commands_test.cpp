@@ -38,6 +38,7 @@ TEST_F(EngineCommandsTest, ServesEveryStorageFunctionButTheDialogs) {
       "vault.movePageToTrash",
       "vault.openVault",
       "vault.permanentlyDeleteTrashItem",
+      "vault.rebuildManifest",
       "vault.registerVault",
       "vault.restoreFromTrash",
       "vault.saveFolderReference",

@@ -285,10 +285,11 @@ class GatedFileSystem final : public fs::FileSystem {
   }
   void remove(const std::filesystem::path& path) override { inner_->remove(path); }
   void removeAll(const std::filesystem::path& path) override { inner_->removeAll(path); }
-  void removeFolderHolding(const std::filesystem::path& folder,
-                           const std::filesystem::path& marker) override {
-    inner_->removeFolderHolding(folder, marker);
+  bool removeOwnedEntries(const std::filesystem::path& folder, const std::filesystem::path& marker,
+                          const std::vector<std::string>& owned) override {
+    return inner_->removeOwnedEntries(folder, marker, owned);
   }
+  bool isSymlink(const std::filesystem::path& path) override { return inner_->isSymlink(path); }
   void rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     inner_->rename(from, to);
   }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
 
 #include "vantelo/core/file_limits.hpp"
 #include "vault/engine_fixture.hpp"
@@ -139,6 +140,94 @@ TEST_F(HostileFilesTest, NamedPipesAndOtherNonFilesAreRefusedWithoutBlocking) {
     EXPECT_TRUE(std::filesystem::is_fifo(file)) << "nothing replaced it";
     std::filesystem::remove(file);
     writeText(file, kept);
+  }
+}
+
+// A link in a vault can lead anywhere, out of the folders the window may
+// reach too: the metadata folder, the manifest and page files are refused
+// when they are links, wherever they point, and what they point at is kept.
+TEST_F(HostileFilesTest, LinkedVaultFilesAreRefusedAndWhatTheyPointAtIsKept) {
+  namespace stdfs = std::filesystem;
+  const auto page = createPage("P");
+  const std::string id(page.at("id").as_string());
+  const auto pageFile = vault / (id + ".json");
+  const auto metaDir = manifestPath.parent_path();
+  const auto outside = root / "outside";
+  const auto inside = vault / "inside";
+  const std::string goodPage = readFile(pageFile);
+  const std::string goodManifest = readFile(manifestPath);
+  struct Case {
+    const char* name;
+    stdfs::path link;
+    stdfs::path target;  // a file or folder made first, under `outside` or `inside`; empty: none
+    bool pageLink;       // whether the link stands for the page file (else the vault's metadata)
+  };
+  const std::vector<Case> cases{
+      {"page file to a file outside", pageFile, outside / "page.json", true},
+      {"page file to a file inside the vault", pageFile, inside / "page.json", true},
+      {"page file dangling", pageFile, {}, true},
+      {"page file a loop", pageFile, pageFile, true},
+      {"metadata folder to a folder outside", metaDir, outside / "meta", false},
+      {"metadata folder to a folder inside the vault", metaDir, inside / "meta", false},
+      {"metadata folder dangling", metaDir, {}, false},
+      {"metadata folder a loop", metaDir, metaDir, false},
+      {"manifest to a file outside", manifestPath, outside / "vault.json", false},
+      {"manifest to a file inside the vault", manifestPath, inside / "vault.json", false},
+      {"manifest dangling", manifestPath, {}, false},
+      {"manifest a loop", manifestPath, manifestPath, false},
+  };
+  const auto snapshot = [&] {
+    std::map<std::string, std::string> found;
+    for (const auto& folder : {outside, inside}) {
+      if (!stdfs::exists(folder)) continue;
+      for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
+        found[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "<dir>";
+      }
+    }
+    return found;
+  };
+  for (const auto& [name, link, target, pageLink] : cases) {
+    SCOPED_TRACE(name);
+    stdfs::remove_all(outside);
+    stdfs::remove_all(inside);
+    stdfs::remove_all(metaDir);
+    writeText(manifestPath, goodManifest);
+    writeText(pageFile, goodPage);
+    const stdfs::path dangling = outside / "gone";
+    if (!target.empty() && target != link) {
+      if (link == metaDir) {
+        writeText(target / "vault.json", goodManifest);
+      } else {
+        writeText(target, pageLink ? goodPage : goodManifest);
+      }
+    }
+    stdfs::remove_all(link);
+    stdfs::create_symlink(target.empty() ? dangling : target, link);
+    const auto before = snapshot();
+    const auto at = [&](json::object extra = {}) {
+      extra["vaultPath"] = vaultPath;
+      return extra;
+    };
+
+    EXPECT_TRUE(call("page.loadPage", at({{"pageId", id}})).is_null());
+    EXPECT_EQ(call("page.savePage", at({{"pageId", id}, {"content", titleContent("new")}})),
+              json::value(false));
+    const auto created =
+        call("page.createPage", at({{"title", "New"}, {"options", {{"content", titleContent()}}}}));
+    EXPECT_EQ(created.is_null(), !pageLink);
+    if (!pageLink) {
+      EXPECT_TRUE(call("vault.openVault", at()).is_null());
+      EXPECT_EQ(call("vault.loadVaultPages", at()), json::array());
+      EXPECT_EQ(call("vault.deleteVaultData", at()), json::value(false));
+    }
+
+    EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(link))) << "the link itself stays";
+    EXPECT_EQ(snapshot(), before) << "what it points at is unchanged";
+    EXPECT_FALSE(stdfs::exists(dangling)) << "nothing is made where a dangling link points";
+    EXPECT_NE(logText().find("through the link " + link.string()), std::string::npos) << logText();
+    if (pageLink && created.is_object()) {
+      call("page.deletePage", at({{"pageId", created.at("pageRef").at("id")}}));
+    }
   }
 }
 

@@ -2,6 +2,9 @@
 // keys added where the file first needs them, other keys always kept, and
 // nothing written over a manifest that is missing or damaged.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "vault/engine_fixture.hpp"
@@ -158,18 +161,61 @@ TEST_F(ManifestEntriesTest, AMissingOrDamagedManifestGivesNeutralResultsAndStays
   }
 }
 
+// The cached manifest is read again whenever the file on disk is another:
+// a new size, a new time at the same size, or a new file renamed over it
+// with the same size and time (as a sync tool or an editor's save does).
 TEST_F(ManifestEntriesTest, AChangeMadeOnDiskIsSeenByTheNextCall) {
+  namespace stdfs = std::filesystem;
+  struct timespec sameTime[2]{};
+  const auto keepTimes = [&](const stdfs::path& file) {
+    struct stat info {};
+    ASSERT_EQ(::stat(manifestPath.c_str(), &info), 0);
+    sameTime[0] = info.st_atim;
+    sameTime[1] = info.st_mtim;
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), sameTime, 0), 0);
+  };
+  struct Case {
+    const char* name;
+    std::string title;  // of the page added by hand
+    std::function<void(const std::string& text)> put;
+  };
+  const std::vector<Case> cases{
+      {"size changed", "Added by hand, longer",
+       [&](const std::string& text) { writeFile(manifestPath, text); }},
+      {"same size, new time", "Added by hand AAAA",
+       [&](const std::string& text) {
+         writeFile(manifestPath, text);  // in place: the same file
+         struct timespec later[2]{sameTime[0], sameTime[1]};
+         later[1].tv_sec += 7;
+         ASSERT_EQ(::utimensat(AT_FDCWD, manifestPath.c_str(), later, 0), 0);
+       }},
+      {"same size and time, renamed over", "Added by hand BBBB",
+       [&](const std::string& text) {
+         const auto fresh = manifestPath.parent_path() / "fresh.json";
+         writeFile(fresh, text);
+         keepTimes(fresh);
+         stdfs::rename(fresh, manifestPath);
+       }},
+  };
   createVault();
   createPage("A");
-  call("vault.loadVaultPages", {{"vaultPath", vaultPath}});
-  auto edited = manifest();
-  edited["pages"].as_array().push_back({{"id", "outside"}, {"title", "Added by hand"}});
-  writeText(manifestPath, vantelo::json::stringify(edited));
+  const auto base = manifest();
+  for (const auto& [name, title, put] : cases) {
+    SCOPED_TRACE(name);
+    auto edited = base;
+    edited["pages"].as_array().push_back({{"id", "outside"}, {"title", "Added by hand ZZZZ"}});
+    writeText(manifestPath, vantelo::json::stringify(edited));
+    keepTimes(manifestPath);
+    ASSERT_EQ(call("vault.loadVaultPages", {{"vaultPath", vaultPath}}).at(1).at("title"),
+              json::value("Added by hand ZZZZ"));
+    edited["pages"].as_array()[1].as_object()["title"] = title;
 
-  const auto pages = call("vault.loadVaultPages", {{"vaultPath", vaultPath}});
+    put(vantelo::json::stringify(edited));
 
-  ASSERT_EQ(pages.as_array().size(), 2u);
-  EXPECT_EQ(pages.at(1).at("id"), json::value("outside"));
+    const auto pages = call("vault.loadVaultPages", {{"vaultPath", vaultPath}});
+    ASSERT_EQ(pages.as_array().size(), 2u);
+    EXPECT_EQ(pages.at(1).at("title"), json::value(title));
+  }
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 // folders form a tree. Stale updates, moves into a descendant, duplicate or
 // racing restores and crashes between a deletion's two steps break none.
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -34,8 +39,14 @@ std::set<std::string> brokenPromises(const json::object& manifest,
     const auto* parent = folder.as_object().if_contains("parentId");
     parents[id] = parent && parent->is_string() ? std::string(parent->as_string()) : "";
   }
-  for (const auto& item : list("trash"))
-    ++seen[std::string(item.at("originalData").at("id").as_string())];
+  for (const auto& item : list("trash")) {
+    const std::string id(item.at("originalData").at("id").as_string());
+    ++seen[id];
+    // A trashed page can be restored until it is deleted for good: its file stays.
+    if (item.at("type") == "page" && !std::filesystem::exists(vault / (id + ".json"))) {
+      broken.insert("no file for trashed page " + id);
+    }
+  }
   for (const auto& [id, count] : seen) {
     if (count > 1) broken.insert("id " + id + " stands " + std::to_string(count) + " times");
   }
@@ -203,8 +214,55 @@ TEST_F(ManifestInvariantsTest, ABrokenManifestIsReadSafelyAndOnlyNewBreaksAreRef
   EXPECT_EQ(saveFolder({{"id", "c"}, {"name", "C"}, {"parentId", "gone"}}), json::value(false));
   EXPECT_EQ(saveFolder({{"id", "a"}, {"name", "A2"}, {"parentId", "a"}}), json::value(false));
   EXPECT_EQ(brokenPromises(manifest(), vault), before);
-  // Walks over the cycle end.
-  EXPECT_EQ(trashFolder(json::object{{"id", "a"}}).as_array().size(), 2u);
+  // Walks over the cycle end, bounded by their own clock.
+  const auto answers = [](std::function<json::value()> call) {
+    auto state = std::make_shared<std::promise<json::value>>();
+    auto answer = state->get_future();
+    std::thread([state, call] { state->set_value(call()); }).detach();
+    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // A walk that never ends cannot be stopped: the process ends with the failure.
+      std::fprintf(stderr, "FAILED: a walk over the folder cycle did not end within 5 s\n");
+      std::_Exit(1);
+    }
+    return answer.get();
+  };
+  EXPECT_TRUE(
+      answers([&] {
+        return run("page.createFolder", {{"name", "Under a"}, {"options", {{"parentId", "a"}}}});
+      }).is_object());
+  EXPECT_EQ(answers([&] { return trashFolder(json::object{{"id", "a"}}); }).as_array().size(), 3u);
+}
+
+// A hand-edited trash can hold a folder whose old parent now sits beneath it:
+// restoring it there would close a cycle, so the restore is refused.
+TEST_F(ManifestInvariantsTest, ARestoreThatWouldMakeAFolderCycleIsRefused) {
+  struct Case {
+    const char* name;
+    json::array folders;  // in the tree; the trashed folder `a` had `b` as its parent
+  };
+  const std::vector<Case> cases{
+      {"the old parent directly below", {{{"id", "b"}, {"name", "B"}, {"parentId", "a"}}}},
+      {"the old parent further below",
+       {{{"id", "c"}, {"name", "C"}, {"parentId", "a"}},
+        {{"id", "b"}, {"name", "B"}, {"parentId", "c"}}}},
+  };
+  for (const auto& [name, folders] : cases) {
+    SCOPED_TRACE(name);
+    auto edited = manifest();
+    edited["folders"] = folders;
+    edited["trash"] =
+        json::array{{{"id", "t"},
+                     {"type", "folder"},
+                     {"originalParentId", "b"},
+                     {"originalData", {{"id", "a"}, {"name", "A"}, {"parentId", "b"}}}}};
+    writeText(manifestPath, vantelo::json::stringify(edited));
+    const auto before = readFile(manifestPath);
+
+    EXPECT_EQ(run("vault.restoreFromTrash", {{"itemId", "t"}}), json::value(false));
+
+    EXPECT_EQ(readFile(manifestPath), before);
+    EXPECT_NE(logText().find("folder a would sit inside itself"), std::string::npos);
+  }
 }
 
 TEST_F(ManifestInvariantsTest, RacingRestoresAndDeletionsOfOneItemHaveOneWinner) {

@@ -2,6 +2,7 @@
 // an existing file, keys and positions kept, and page ids that would leave
 // the vault folder refused.
 
+#include "vantelo/core/file_limits.hpp"
 #include "vault/engine_fixture.hpp"
 
 namespace vantelo::testing {
@@ -84,23 +85,81 @@ TEST_F(PageFilesTest, SaveReplacesContentAndOnlyTheGivenHeaderFields) {
       << "entries change elsewhere";
 }
 
-TEST_F(PageFilesTest, SaveLogsWhatItWrites) {
+// Log lines reach stderr (the system journal) and the interface's console:
+// they carry ids, counts and sizes, never what the page says.
+TEST_F(PageFilesTest, SaveLogsNoPageContent) {
+  const std::string secret = "SECRET: my bank PIN is 4321";
   const auto entry = createPage("P");
-  save(entry.at("id"), titleContent("Hi"));
-
-  const auto path = fileOf(entry).string();
-  const auto log = logText();
-  for (
-      const std::string& expected : std::vector<std::string>{
-          "[pageService] savePage() called {\"pageId\":\"" +
-              std::string(entry.at("id").as_string()) + "\",\"vaultPath\":\"" + vaultPath +
-              "\",\"contentElement\":\"div\"}",
-          "[pageService] savePage() writing to file {\"pagePath\":\"" + path +
-              "\",\"childrenCount\":1}",
-          R"([pageService] savePage() first child props {"element":"input","data":"{\"content\":\"Hi\",\"level\":1}"})",
-          "[pageService] savePage() file written successfully {\"pagePath\":\"" + path + "\"}"}) {
-    EXPECT_NE(log.find(expected), std::string::npos) << expected << "\nin\n" << log;
+  json::object content = titleContent(secret);
+  content["props"] = {{"title", secret}};
+  content["data"] = {{"note", secret}};
+  content["children"].as_array().push_back({{"element", "p"}, {"props", {{"children", secret}}}});
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  for (const auto& [name, arrange] : std::vector<Case>{
+           {"a page file in good shape", [] {}},
+           {"a damaged page file", [&] { writeText(fileOf(entry), "{\"page\": "); }},
+       }) {
+    SCOPED_TRACE(name);
+    arrange();
+    EXPECT_EQ(save(entry.at("id"), content, {{"title", secret}}), json::value(true));
+    const auto log = logText();
+    EXPECT_EQ(log.find("bank PIN"), std::string::npos) << log;
+    EXPECT_NE(log.find("[pageService] savePage() writing to file {\"pagePath\":\"" +
+                       fileOf(entry).string() + "\",\"childrenCount\":2}"),
+              std::string::npos)
+        << log;
   }
+}
+
+// Every page file written can be read back: a save that would pass the read
+// limit is refused and the page keeps its last good file.
+TEST_F(PageFilesTest, SavesStayWithinTheReadLimit) {
+  const auto entry = createPage("P");
+  const auto file = fileOf(entry);
+  const auto contentWith = [](std::size_t fillerBytes) {
+    json::object content = titleContent();
+    content["data"] = {{"filler", std::string(fillerBytes, 'a')}};
+    return content;
+  };
+  constexpr std::size_t kProbe = 1000;
+  ASSERT_EQ(save(entry.at("id"), contentWith(kProbe)), json::value(true));
+  const std::size_t overhead = std::filesystem::file_size(file) - kProbe;
+  struct Case {
+    const char* name;
+    std::size_t fileBytes;
+    bool saved;
+  };
+  for (const auto& [name, fileBytes, saved] : std::vector<Case>{
+           {"exactly the limit", core::kMaxJsonFileBytes, true},
+           {"one byte past the limit", core::kMaxJsonFileBytes + 1, false},
+       }) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(save(entry.at("id"), contentWith(kProbe)), json::value(true));
+    const auto before = readFile(file);
+
+    EXPECT_EQ(save(entry.at("id"), contentWith(fileBytes - overhead)), json::value(saved));
+
+    const json::object args{{"vaultPath", vaultPath}, {"pageId", entry.at("id")}};
+    if (saved) {
+      EXPECT_EQ(std::filesystem::file_size(file), fileBytes);
+      EXPECT_FALSE(call("page.loadPage", args).is_null());
+    } else {
+      EXPECT_EQ(readFile(file), before);
+      EXPECT_NE(logText().find("above the limit of " + std::to_string(core::kMaxJsonFileBytes) +
+                               " bytes"),
+                std::string::npos);
+    }
+  }
+  const auto pagesBefore = manifest().at("pages");
+  EXPECT_TRUE(
+      call("page.createPage", {{"vaultPath", vaultPath},
+                               {"title", "Big"},
+                               {"options", {{"content", contentWith(core::kMaxJsonFileBytes)}}}})
+          .is_null());
+  EXPECT_EQ(manifest().at("pages"), pagesBefore);
 }
 
 TEST_F(PageFilesTest, SaveNeverCreatesAFile) {

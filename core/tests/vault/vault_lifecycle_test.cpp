@@ -3,6 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "support/mounted_system_calls.hpp"
 #include "vault/engine_fixture.hpp"
 
 namespace vantelo::testing {
@@ -86,12 +90,112 @@ TEST_F(VaultLifecycleTest, OpenReturnsTheManifestRecordWithItsPath) {
   EXPECT_EQ(readJson(registryPath).at("lastOpenedVaultId"), json::value("v1"));
 }
 
-TEST_F(VaultLifecycleTest, DeleteErasesTheWholeVaultFolder) {
-  createVault();
-  writeText(vault / "notes.txt", "mine");
+// A vault may live in a folder that held other things first: deleting its
+// data takes what the vault owns and nothing else, never crosses into a disk
+// mounted there, and answers true exactly when the vault's own files are gone.
+TEST_F(VaultLifecycleTest, DeleteTakesOnlyWhatTheVaultOwns) {
+  namespace stdfs = std::filesystem;
+  const std::string listed = "0b9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5d";
+  const std::string trashed = "1c9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5d";
+  const std::string unlisted = "2d9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5d";
+  const auto outside = root / "outside";
+  const auto mountPoint = vault / ".vantelo" / "disk";
+  core::EngineCommands mountedEngine{
+      core::EngineConfig{appData, {home}},
+      fs::makePosixFileSystem(std::make_shared<fs::testing::MountedSystemCalls>(mountPoint))};
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    bool deleted;
+    std::vector<std::string> left;  // beneath the vault folder afterwards
+  };
+  const std::vector<Case> cases{
+      {"nothing but the vault", [] {}, true, {}},
+      {"a file of the user's",
+       [&] { writeText(vault / "thesis.pdf", "keep"); },
+       true,
+       {"thesis.pdf"}},
+      {"a folder of the user's files",
+       [&] {
+         writeText(vault / "code" / "main.c", "keep");
+         writeText(vault / "code" / "lib" / "util.c", "keep");
+       },
+       true,
+       {"code", "code/lib", "code/lib/util.c", "code/main.c"}},
+      {"a page file the manifest does not list",
+       [&] { writeText(vault / (unlisted + ".json"), "keep"); },
+       true,
+       {unlisted + ".json"}},
+      {"a damaged page file set aside",
+       [&] { writeText(vault / (listed + ".json.damaged-1"), "keep"); },
+       true,
+       {listed + ".json.damaged-1"}},
+      {"a listed page file that is a link to a file outside",
+       [&] {
+         stdfs::remove(vault / (listed + ".json"));
+         stdfs::create_symlink(outside / "kept.txt", vault / (listed + ".json"));
+       },
+       true,
+       {}},
+      {"a link to a folder outside inside the metadata folder",
+       [&] { stdfs::create_directory_symlink(outside, vault / ".vantelo" / "shortcut"); },
+       true,
+       {}},
+      {"a link of the user's to a folder outside",
+       [&] { stdfs::create_directory_symlink(outside, vault / "shortcut"); },
+       true,
+       {"shortcut"}},
+      {"a disk mounted inside the metadata folder",
+       [&] {
+         writeText(mountPoint / "disk.txt", "keep");
+         writeText(vault / "thesis.pdf", "keep");
+       },
+       false,
+       {".vantelo", ".vantelo/disk", ".vantelo/disk/disk.txt", "thesis.pdf"}},
+  };
+  for (const auto& [name, arrange, deleted, left] : cases) {
+    SCOPED_TRACE(name);
+    stdfs::remove_all(vault);
+    stdfs::remove_all(outside);
+    writeText(outside / "kept.txt", "keep");
+    writeText(outside / "projects" / "big.txt", "keep");
+    writeText(manifestPath, R"({"version":"1.0.0","vault":{"id":"v","name":"N"},"pages":[{"id":")" +
+                                listed +
+                                R"("}],"trash":[{"id":"t","type":"page","originalData":{"id":")" +
+                                trashed + R"("}}]})");
+    writeText(vault / (listed + ".json"), "{}");
+    writeText(vault / (trashed + ".json"), "{}");
+    arrange();
 
-  EXPECT_EQ(call("vault.deleteVaultData", {{"vaultPath", vaultPath}}), json::value(true));
-  EXPECT_FALSE(std::filesystem::exists(vault));
+    EXPECT_EQ(mountedEngine.run("vault.deleteVaultData", {{"vaultPath", vaultPath}},
+                                [](std::string_view) {}),
+              json::value(deleted));
+
+    std::vector<std::string> found;
+    if (stdfs::exists(vault)) {
+      for (const auto& entry : stdfs::recursive_directory_iterator(vault)) {
+        found.push_back(entry.path().lexically_relative(vault).string());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, left);
+    EXPECT_EQ(stdfs::exists(vault), !left.empty());
+    EXPECT_EQ(readFile(outside / "kept.txt"), "keep");
+    EXPECT_EQ(readFile(outside / "projects" / "big.txt"), "keep");
+  }
+}
+
+// Without a readable manifest nothing tells the vault's page files from the others.
+TEST_F(VaultLifecycleTest, DeleteRefusesAVaultWhoseManifestCannotBeRead) {
+  const std::string page = "0b9d6a3e-5f1c-4e2a-9d7b-3c8f1a2b4c5d.json";
+  for (const std::string_view damaged : {"{\"pages\": [", "[]", "{\"vault\":{}}"}) {
+    SCOPED_TRACE(damaged);
+    writeText(manifestPath, damaged);
+    writeText(vault / page, "{}");
+    EXPECT_EQ(call("vault.deleteVaultData", {{"vaultPath", vaultPath}}), json::value(false));
+    EXPECT_EQ(readFile(manifestPath), damaged);
+    EXPECT_EQ(readFile(vault / page), "{}");
+  }
 }
 
 TEST_F(VaultLifecycleTest, DeleteRefusesFoldersThatAreNotVaultsAndTheProtectedRoots) {
@@ -163,7 +267,7 @@ TEST_F(VaultLifecycleTest, DeleteResolvesTheFolderFirstAndFollowsNoLink) {
 
     EXPECT_EQ(deleted, json::value(!removed.empty()));
     if (!removed.empty()) {
-      EXPECT_FALSE(stdfs::exists(removed));
+      EXPECT_FALSE(stdfs::exists(removed / ".vantelo"));
     }
     EXPECT_EQ(readFile(documents / "thesis.txt"), "keep me");
     EXPECT_EQ(readFile(outside / "projects" / "big.txt"), "keep me");

@@ -1,5 +1,10 @@
 #include "app_commands.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace vantelo::bridge {
 
 namespace {
@@ -46,8 +51,11 @@ void checkTarget(const Call& call) {
 boost::json::value launchPathRecord(const HostContext& context) {
   if (!context.launchPath) return nullptr;
   const auto& path = *context.launchPath;
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  // What the system said when the path cannot be looked at: a missing path
+  // is plain, but a link loop or a denied folder must not pass for missing.
+  struct stat info {};
+  const bool found = ::stat(path.c_str(), &info) == 0;
+  const int lookupError = found ? 0 : errno;
   bool inScope = true;
   try {
     context.scope->check(path.native());
@@ -55,10 +63,12 @@ boost::json::value launchPathRecord(const HostContext& context) {
     // Outside every root, or a parent that cannot be resolved: unreachable.
     inScope = false;
   }
-  return boost::json::object{{"path", path.native()},
-                             {"exists", std::filesystem::exists(status)},
-                             {"isDirectory", std::filesystem::is_directory(status)},
+  boost::json::object record{{"path", path.native()},
+                             {"exists", found},
+                             {"isDirectory", found && S_ISDIR(info.st_mode)},
                              {"inScope", inScope}};
+  if (lookupError != 0 && lookupError != ENOENT) record["error"] = std::strerror(lookupError);
+  return record;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ export interface LaunchPath {
   isDirectory: boolean;
   /** Whether the window's file-system scope lets the interface reach it. */
   inScope: boolean;
+  /** What the system said when the path could not be looked at for another reason than missing. */
+  error?: string;
 }
 
 function isLaunchPath(value: unknown): value is LaunchPath {
@@ -19,7 +21,8 @@ function isLaunchPath(value: unknown): value is LaunchPath {
     typeof record.path === "string" &&
     typeof record.exists === "boolean" &&
     typeof record.isDirectory === "boolean" &&
-    typeof record.inScope === "boolean"
+    typeof record.inScope === "boolean" &&
+    (record.error === undefined || typeof record.error === "string")
   );
 }
 

@@ -65,6 +65,14 @@ export const vaultService = {
     ),
   openVault: (path: string): Promise<VaultRecord | null> =>
     call<VaultRecord | null>("openVault", "Failed to open vault:", { vaultPath: path }, none),
+  /** A new manifest from the page files of a vault whose manifest is damaged; the vault, or null. */
+  rebuildManifest: (path: string): Promise<VaultRecord | null> =>
+    call<VaultRecord | null>(
+      "rebuildManifest",
+      "Failed to rebuild manifest:",
+      { vaultPath: path },
+      none,
+    ),
   loadVaultInfo: (path: string): Promise<VaultRecord | null> =>
     call<VaultRecord | null>("loadVaultInfo", "Failed to load vault:", { vaultPath: path }, none),
   selectVaultLocation: (): Promise<string | null> =>

@@ -75,16 +75,26 @@ class FileSystem {
    * Removes a directory with everything beneath it (or a single file or
    * link). Works through directory handles and follows no symbolic link, in
    * the path or beneath it: a link is removed, never what it points to, and a
-   * folder swapped for a link midway makes the removal fail.
+   * folder swapped for a link midway makes the removal fail. It never enters
+   * another file system: a folder mounted beneath stays, with everything in
+   * it and the folders above it, and the removal then fails naming it.
    */
   virtual void removeAll(const std::filesystem::path& path) = 0;
   /**
-   * Like removeAll for a folder, only when `marker` (a path relative to it)
-   * is a regular file in it. The marker is checked through the same handle
-   * the removal uses, so the folder checked is the folder removed.
+   * Removes the entries of `folder` named in `owned` (files, links, or
+   * folders with everything beneath them, as removeAll), then `folder`
+   * itself when nothing else is left in it. Only when `marker` (a path
+   * relative to it) is a regular file in it, checked through the handle the
+   * removal uses, so the folder checked is the folder emptied. A missing
+   * owned entry is fine; one that lies on another file system than `folder`
+   * is not entered, and, like any entry that could not be removed, makes the
+   * call fail once the others are gone. Returns whether `folder` went too.
    */
-  virtual void removeFolderHolding(const std::filesystem::path& folder,
-                                   const std::filesystem::path& marker) = 0;
+  virtual bool removeOwnedEntries(const std::filesystem::path& folder,
+                                  const std::filesystem::path& marker,
+                                  const std::vector<std::string>& owned) = 0;
+  /** Whether `path` itself is a symbolic link; false when nothing is there. */
+  virtual bool isSymlink(const std::filesystem::path& path) = 0;
   virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 };
 

@@ -23,13 +23,29 @@ namespace vantelo::platform {
 
 namespace {
 
+// The web inspector belongs to the interface's developer mode: read from its
+// settings file at start, off when the file is missing or says nothing.
+bool developerModeOn(const bridge::HostContext& context) {
+  try {
+    const auto settings = json::parse(
+        context.fileSystem->readFile(context.directory("appData") / "settings.json", 1 << 20));
+    const auto* advanced = settings.as_object().if_contains("advanced");
+    const auto* mode = advanced && advanced->is_object()
+                           ? advanced->get_object().if_contains("developerMode")
+                           : nullptr;
+    return mode != nullptr && mode->is_bool() && mode->get_bool();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 WebKitWebView* createWebView(WebKitWebContext* context, WebKitUserContentManager* manager,
-                             bool automation) {
+                             bool automation, bool developerMode) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "user-content-manager", manager,
                                             "is-controlled-by-automation", automation, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view);
-  webkit_settings_set_enable_developer_extras(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, developerMode);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   // Software drawing without the accelerated compositor. With software GL
   // (llvmpipe: machines without a GPU driver, virtual machines, every test
@@ -92,7 +108,8 @@ int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
   addUserScripts(manager);
   addNarrowedFontStacks(manager, setup.assets);
   if (std::getenv("VANTELO_TRACE_STARTUP") != nullptr) addStartupTrace(manager);
-  WebKitWebView* view = createWebView(webContext, manager, setup.automation);
+  WebKitWebView* view =
+      createWebView(webContext, manager, setup.automation, developerModeOn(*context));
 
   MainWindow window(setup.window, view);
   installScriptBridge(manager, view, dispatcher);

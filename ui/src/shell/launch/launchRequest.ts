@@ -6,11 +6,12 @@ import { create } from "zustand";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import type { Dictionary } from "../../i18n/translations";
 
-export type LaunchErrorReason = "missing" | "outOfScope" | "notFolder" | "openFailed";
+export type LaunchErrorReason =
+  "missing" | "unreachable" | "outOfScope" | "notFolder" | "openFailed";
 
 export type LaunchRequest =
   | { kind: "create"; path: string; name: string }
-  | { kind: "error"; reason: LaunchErrorReason; path: string };
+  | { kind: "error"; reason: LaunchErrorReason; path: string; detail?: string };
 
 interface LaunchRequestState {
   request: LaunchRequest | null;
@@ -33,6 +34,7 @@ export const selectLaunchRequest = (s: LaunchRequestState) => s.request;
 
 const errorKeys = {
   missing: "launchPathMissing",
+  unreachable: "launchPathUnreachable",
   outOfScope: "launchPathOutOfScope",
   notFolder: "launchPathNotFolder",
   openFailed: "launchPathOpenFailed",
@@ -43,5 +45,6 @@ export function launchErrorText(
   t: Dictionary,
   request: Extract<LaunchRequest, { kind: "error" }>,
 ): string {
-  return fillPlaceholder(t.vault[errorKeys[request.reason]], "path", request.path);
+  const text = fillPlaceholder(t.vault[errorKeys[request.reason]], "path", request.path);
+  return fillPlaceholder(text, "error", request.detail ?? "");
 }

@@ -21,7 +21,9 @@ beforeEach(() => {
   engine.handlers["vault.openVault"] = () => VAULT;
 });
 
-const launch = (fields: Partial<{ exists: boolean; isDirectory: boolean; inScope: boolean }>) => ({
+const launch = (
+  fields: Partial<{ exists: boolean; isDirectory: boolean; inScope: boolean; error: string }>,
+) => ({
   path: PATH,
   exists: true,
   isDirectory: true,
@@ -38,6 +40,17 @@ describe("openLaunchPath", () => {
       launch({ exists: false, inScope: false }),
       true,
       { kind: "error", reason: "missing", path: PATH },
+    ],
+    [
+      "a link loop",
+      launch({ exists: false, inScope: false, error: "Too many levels of symbolic links" }),
+      true,
+      {
+        kind: "error",
+        reason: "unreachable",
+        path: PATH,
+        detail: "Too many levels of symbolic links",
+      },
     ],
     [
       "a path outside the scope",
@@ -89,14 +102,22 @@ describe("openLaunchPath", () => {
 });
 
 describe("launchErrorText", () => {
-  it.each(["missing", "outOfScope", "notFolder", "openFailed"] as const)(
+  it.each(["missing", "unreachable", "outOfScope", "notFolder", "openFailed"] as const)(
     "%s names the path in both languages",
     (reason) => {
       for (const locale of ["zh", "en"]) {
         const text = launchErrorText(dictionaryFor(locale), { kind: "error", reason, path: PATH });
         expect(text).toContain(PATH);
-        expect(text).not.toContain("{path}");
+        expect(text).not.toMatch(/\{(path|error)\}/);
       }
     },
   );
+
+  it("an unreachable path carries what the system said", () => {
+    for (const locale of ["zh", "en"]) {
+      const detail = "Too many levels of symbolic links";
+      const request = { kind: "error", reason: "unreachable", path: PATH, detail } as const;
+      expect(launchErrorText(dictionaryFor(locale), request)).toContain(detail);
+    }
+  });
 });

@@ -18,7 +18,12 @@ async function launchRequestFor(
   const launch = await readLaunchPath();
   if (!launch) return null;
   const { path } = launch;
-  if (!launch.exists) return { kind: "error", reason: "missing", path };
+  if (!launch.exists) {
+    // A link loop or a denied folder is not a missing folder: say what the system said.
+    return launch.error
+      ? { kind: "error", reason: "unreachable", path, detail: launch.error }
+      : { kind: "error", reason: "missing", path };
+  }
   if (!launch.inScope) return { kind: "error", reason: "outOfScope", path };
   if (!launch.isDirectory) return { kind: "error", reason: "notFolder", path };
   // The window takes the workspace size as soon as the vault is current, while

@@ -1,4 +1,6 @@
-// Asks before a vault leaves the list; optionally its folder is deleted too.
+// Asks before a vault leaves the list; optionally the vault's own files are
+// deleted too, and the dialog says which ones and that the rest of the folder
+// stays.
 // A click on the dim layer cancels.
 import * as Dialog from "@radix-ui/react-dialog";
 import { TriangleAlert } from "lucide-react";
@@ -61,7 +63,14 @@ export function RemoveVaultDialog({
             {t.vault.deleteDataOption}
           </label>
           {deleteData && (
-            <p className="text-xs text-red-500 dark:text-red-400">{t.vault.deleteDataWarning}</p>
+            <div className="flex flex-col gap-1 text-xs">
+              <p className="text-red-500 dark:text-red-400">{t.vault.deleteDataWarning}</p>
+              <ul className="list-disc pl-5 text-red-500 dark:text-red-400">
+                <li>{t.vault.deleteDataMetaFolder}</li>
+                <li>{t.vault.deleteDataPageFiles}</li>
+              </ul>
+              <p className="text-neutral-600 dark:text-[#aaa]">{t.vault.deleteDataKeepsOthers}</p>
+            </div>
           )}
           <ErrorBox message={error} />
           <div className="flex justify-end gap-2 pt-1">

@@ -46,9 +46,11 @@ const click = async (element: HTMLElement) => {
   });
 };
 // Hidden rows count too: an open dialog hides the rest of the screen from the accessibility tree.
+// The removal dialog's own list of what it deletes is no vault row.
 const listedNames = () =>
   screen
     .queryAllByRole("listitem", { hidden: true })
+    .filter((row) => row.closest('[role="dialog"]') === null)
     .map((row) => within(row).getAllByRole("button", { hidden: true })[0].textContent);
 
 describe("vault list", () => {
@@ -108,6 +110,34 @@ describe("opening", () => {
     expect(screen.getByRole("alert").textContent).toBe("打开仓库失败: Moved");
     expect(onVaultOpen).not.toHaveBeenCalled();
     expect(listedNames()).toHaveLength(1);
+  });
+
+  it.each([
+    ["a listed vault, confirmed", "listed", true],
+    ["a listed vault, declined", "listed", false],
+    ["a picked folder, confirmed", "picked", true],
+    ["a picked folder, declined", "picked", false],
+  ] as const)("offers to rebuild a damaged manifest: %s", async (_name, how, confirmed) => {
+    const entry = host.seedVault("Damaged", { registered: how === "listed" });
+    const damaged = '{"version": "1.0.0", "pages": [';
+    host.files.seedFile(`${entry.path}/.vantelo/vault.json`, damaged);
+    host.confirmAnswers.push(confirmed);
+    await showPicker();
+    if (how === "listed") {
+      await click(button(/^Damaged/));
+    } else {
+      host.folderAnswers.push(entry.path);
+      await click(button(/^打开仓库/));
+    }
+    expect(host.messages).toEqual([
+      `无法打开位于 ${entry.path} 的仓库：它的清单文件（.vantelo/vault.json）无法读取。要根据页面文件重建清单吗？所有页面都会回到目录树的顶层，文件夹和回收站将为空，损坏的清单会保留在新清单旁边。`,
+    ]);
+    expect(host.callsOf("vault.rebuildManifest")).toEqual(
+      confirmed ? [{ vaultPath: entry.path }] : [],
+    );
+    expect(useVaultStore.getState().currentVault?.path).toBe(confirmed ? entry.path : undefined);
+    expect(onVaultOpen).toHaveBeenCalledTimes(confirmed ? 1 : 0);
+    if (!confirmed) expect(host.manifestText(entry.path)).toBe(damaged);
   });
 
   it("opens a vault folder picked with the open button", async () => {
@@ -229,12 +259,19 @@ describe("removal", () => {
     expect(onVaultOpen).not.toHaveBeenCalled();
   });
 
-  it("deletes the folder first when the tick is set, with the warning shown", async () => {
+  it("deletes the vault's data first when the tick is set, naming what goes and what stays", async () => {
     const work = host.seedVault("Work");
     const dialog = await askToRemove("Work");
     expect(within(dialog).queryByText(/永久删除/)).toBeNull();
     fireEvent.click(within(dialog).getByRole("checkbox", { name: "同时删除本地数据" }));
-    expect(within(dialog).getByText("此操作将永久删除仓库中的所有文件，无法恢复！")).toBeTruthy();
+    for (const text of [
+      "将永久删除仓库自己的文件，无法恢复：",
+      ".vantelo 文件夹（仓库的设置和索引）",
+      "仓库列出的页面文件，每个页面一个 <id>.json，包括回收站中的页面",
+      "文件夹中的其他文件会保留。只有当文件夹中不再有其他文件时，文件夹本身才会被删除。",
+    ]) {
+      expect(within(dialog).getByText(text)).toBeTruthy();
+    }
     await click(within(dialog).getByRole("button", { name: "确认" }));
     const order = host.files.calls.map((call) => call.cmd).filter((cmd) => cmd.includes("Vault"));
     expect(order.indexOf("vault.deleteVaultData")).toBeLessThan(

@@ -89,11 +89,33 @@ export function useVaultPicker(onVaultOpen: () => void) {
     return true;
   };
 
+  /**
+   * A vault whose manifest cannot be read: after a confirmation, the engine
+   * makes a new one from the page files (the damaged one is kept aside) and
+   * the vault opens. Declined, or for a folder without a manifest, `failure` is shown.
+   */
+  const offerRebuild = async (path: string, failure: string): Promise<void> => {
+    if (!(await vaultService.isValidVault(path))) {
+      setError(failure);
+      return;
+    }
+    if (!(await messageBoxService.confirm(fillPlaceholder(t.vault.rebuildConfirm, "path", path)))) {
+      setError(failure);
+      return;
+    }
+    const vault = await vaultService.rebuildManifest(path);
+    if (!vault) {
+      setError(`${t.vault.rebuildFailed}: ${path}`);
+      return;
+    }
+    await enter(vault);
+  };
+
   const openListed = async (entry: RegistryEntry) => {
     setError(null);
     try {
       if (await switchVault(entry.id)) onVaultOpen();
-      else setError(`${t.vault.openFailed}: ${entry.name}`);
+      else await offerRebuild(entry.path, `${t.vault.openFailed}: ${entry.name}`);
     } catch {
       setError(t.vault.openFailed);
     }
@@ -107,7 +129,7 @@ export function useVaultPicker(onVaultOpen: () => void) {
       const result = await openVaultFolder(folder);
       if (result === "opened") onVaultOpen();
       else if (result === "notVault") setCreateForm({ location: folder, name: nameOf(folder) });
-      // "failed": an unreadable manifest; the picker stays as it was.
+      else await offerRebuild(folder, `${t.vault.openFailed}: ${folder}`);
     } catch {
       setError(t.vault.selectFolderFailed);
     }

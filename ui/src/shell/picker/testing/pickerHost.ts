@@ -19,6 +19,8 @@ export class PickerHost {
   readonly messages: string[] = [];
   /** Makes the engine refuse every deletion of vault data. */
   refuseDeletion = false;
+  /** Answers of the next confirmation boxes, in order; an empty queue declines. */
+  readonly confirmAnswers: boolean[] = [];
   /** Commands the engine answers with null, as it does when an operation fails. */
   readonly failing = new Set<string>();
 
@@ -135,6 +137,31 @@ export class PickerHost {
       if (this.refuseDeletion || this.manifestText(path) === undefined) return false;
       void this.files.transport({ cmd: "fs.remove", args: { path, recursive: true } });
       return true;
+    },
+    // Like the engine: only a manifest that does not parse is rebuilt, and it is kept aside.
+    "vault.rebuildManifest": ({ vaultPath }) => {
+      const path = String(vaultPath);
+      const text = this.manifestText(path);
+      if (text === undefined || this.readVault(path)) return null;
+      this.files.seedFile(`${manifestPath(path)}.damaged-1`, text);
+      const known = this.registry.find((entry) => entry.path === path);
+      const now = new Date().toISOString();
+      const vault = {
+        id: known?.id ?? "id-rebuilt",
+        name: known?.name ?? path.slice(path.lastIndexOf("/") + 1),
+        createdAt: now,
+        updatedAt: now,
+      };
+      this.files.seedFile(
+        manifestPath(path),
+        JSON.stringify({ version: "1.0.0", vault, pages: [] }),
+      );
+      this.register({ ...vault, path });
+      return { ...vault, path };
+    },
+    "dialog.confirm": ({ message }) => {
+      this.messages.push(String(message));
+      return this.confirmAnswers.shift() ?? false;
     },
     "vault.loadVaultPages": () => [],
     "vault.loadVaultFolders": () => [],
