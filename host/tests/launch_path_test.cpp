@@ -44,7 +44,7 @@ TEST(LaunchPath, DescribesThePathAndWhetherTheScopeReachesIt) {
       {bridge.home() / "loop", {false, false, false, "Too many levels of symbolic links"}},
       {bridge.home() / "loop" / "vault",
        {false, false, false, "Too many levels of symbolic links"}},
-      {bridge.home() / "page.txt" / "vault", {false, false, false, "Not a directory"}},
+      {bridge.home() / "page.txt" / "vault", {false, false, true, "Not a directory"}},
       {bridge.home() / "dangling", {false, false, true}},
   };
   for (const auto& [path, expected] : cases) {

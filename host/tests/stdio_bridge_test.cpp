@@ -336,18 +336,19 @@ TEST_F(StdioBridge, NoPageTextReachesTheLog) {
     args["content"] = content;
     args["options"] = {{"title", secret}};
     const auto saved = call(*child, "page.savePage", args);
-    EXPECT_FALSE(boost::json::serialize(saved).contains("bank PIN"));
+    EXPECT_EQ(boost::json::serialize(saved).find("bank PIN"), std::string::npos);
   }
   args = at;
   args["pageId"] = id;
-  EXPECT_TRUE(boost::json::serialize(call(*child, "page.loadPage", args)).contains(secret));
+  EXPECT_NE(boost::json::serialize(call(*child, "page.loadPage", args)).find(secret),
+            std::string::npos);
   child->closeInput();
   ASSERT_EQ(child->waitFor(std::chrono::seconds(20)), 0);
 
   const auto log = testing::readFile(scratch_ / "stderr.txt");
-  EXPECT_TRUE(log.contains("savePage() writing to file")) << log;
-  EXPECT_TRUE(log.contains("Page file not found")) << log;
-  EXPECT_FALSE(log.contains("bank PIN")) << log;
+  EXPECT_NE(log.find("savePage() writing to file"), std::string::npos) << log;
+  EXPECT_NE(log.find("Page file not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("bank PIN"), std::string::npos) << log;
 }
 
 // Without user-dirs settings the usual folder names still count as the
