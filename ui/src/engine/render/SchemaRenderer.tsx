@@ -18,6 +18,7 @@ import {
   type ConditionalClass,
   type SchemaComponent,
 } from "../model";
+import { DrawLimitNotice, type DrawBudget } from "../drawLimits";
 import { isDebugLoggingEnabled } from "../logging/logger";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
 import { createCallCounters } from "./callCounters";
@@ -43,6 +44,10 @@ export interface SchemaRendererProps extends BlockRenderInputs {
   rootSchema: SchemaComponent;
   /** Id of the nearest enclosing node with non-empty data. */
   dataOwnerId?: string;
+  /** What the block may still draw, shared by all its nodes in one pass. */
+  budget: DrawBudget;
+  /** The node's place in the block: child positions and loop copies. */
+  path: string;
 }
 
 const nextCall = createCallCounters<
@@ -198,7 +203,7 @@ function bindEvents(
 }
 
 function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
-  const { schema, pageId } = props;
+  const { schema, pageId, budget, path } = props;
   const loop = schema.loop!;
   const call = nextCall("loopRender");
   if (isDebugLoggingEnabled())
@@ -218,7 +223,7 @@ function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
   const indexName = loop.indexName || "idx";
   const copy = { ...schema };
   delete copy.loop;
-  return items.map((item: unknown, i) => {
+  return items.slice(0, budget.loopCopies(items.length)).map((item: unknown, i) => {
     if (isDebugLoggingEnabled()) log.debug(`SchemaRenderer() loop item ${i}`, { pageId });
     const loopVars = {
       ...context.loopVars,
@@ -233,6 +238,7 @@ function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
         {...props}
         schema={copy}
         context={{ ...context, item, idx: i, index: i, loopVars }}
+        path={`${path}:${i}`}
       />
     );
   });
@@ -243,7 +249,7 @@ function renderChildren(
   context: V8Context,
   dataOwnerId: string | undefined,
 ): ReactNode[] {
-  const { schema, pageId } = props;
+  const { schema, pageId, path } = props;
   const call = nextCall("childrenRendered");
   if (isDebugLoggingEnabled())
     log.debug(`SchemaRenderer() rendering children #${call}`, {
@@ -263,6 +269,7 @@ function renderChildren(
         schema={child}
         context={context}
         dataOwnerId={dataOwnerId}
+        path={`${path}.${i}`}
       />
     );
   });
@@ -270,6 +277,10 @@ function renderChildren(
 
 export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
   const { schema, pageId, context } = props;
+  // A loop is no element: its copies take the turns.
+  const turn = schema.loop ? "draw" : props.budget.turn(props.path);
+  if (turn === "notice") return <DrawLimitNotice />;
+  if (turn === "skip") return null;
   const call = nextCall("schemaRenderer");
   if (isDebugLoggingEnabled()) {
     const eventNames = Object.keys(schema.events ?? {});
