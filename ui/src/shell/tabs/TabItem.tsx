@@ -5,6 +5,7 @@ import { File, X } from "lucide-react";
 import { clsx } from "clsx";
 import type { Tab } from "../../stores/tabStore";
 import { PageIcon } from "../../layout/files/PageIcon";
+import { NameText } from "../../names";
 
 export interface TabItemProps {
   tab: Tab;
@@ -57,7 +58,9 @@ export function TabItem({
             />
           )}
         </span>
-        <span className="min-w-0 flex-1 truncate text-[13px] font-medium">{tab.title}</span>
+        <span className="min-w-0 flex-1 truncate text-[13px] font-medium">
+          <NameText name={tab.title} />
+        </span>
       </button>
       <button
         type="button"
