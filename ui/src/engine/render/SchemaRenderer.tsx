@@ -93,13 +93,13 @@ function resolveProps(
   for (const [key, value] of Object.entries(schema.props ?? {})) {
     if (typeof value === "string" && isTemplate(value)) {
       if (isDebugLoggingEnabled())
-        log.debug("SchemaRenderer() resolving prop with expression", { pageId, key, value });
+        log.debug("SchemaRenderer() resolving prop with expression", { pageId, key });
       resolved[key] = resolveTemplate(value, context);
       if (isDebugLoggingEnabled())
         log.debug("SchemaRenderer() resolved prop expression", {
           pageId,
           key,
-          result: resolved[key],
+          resultType: typeof resolved[key],
         });
     } else {
       resolved[key] = value;
@@ -132,15 +132,14 @@ function resolveTag(element: string, context: V8Context, pageId: string): string
   let name = element;
   if (isTemplate(element)) {
     if (isDebugLoggingEnabled())
-      log.debug("SchemaRenderer() resolving dynamic element", { pageId, element });
+      log.debug("SchemaRenderer() resolving dynamic element", { pageId });
     const value = resolveTemplate(element, context);
     if (typeof value === "string") name = value;
     if (isDebugLoggingEnabled())
-      log.debug("SchemaRenderer() dynamic element resolved", { pageId, element, result: value });
+      log.debug("SchemaRenderer() dynamic element resolved", { pageId, resultType: typeof value });
   }
   const tag = resolveElementTag(name);
-  if (isDebugLoggingEnabled())
-    log.debug("SchemaRenderer() resolving element", { pageId, element: name, tag });
+  if (isDebugLoggingEnabled()) log.debug("SchemaRenderer() resolving element", { pageId, tag });
   return tag;
 }
 
@@ -165,7 +164,6 @@ function bindEvents(
         pageId,
         eventName,
         handlerName: handlerName(eventName),
-        statement,
       });
     handlers[reactEventProp(eventName)] = (event) => {
       const target = event.target as Element;
@@ -173,14 +171,16 @@ function bindEvents(
         log.debug("====== EVENT TRIGGERED ======", {
           pageId,
           eventName,
-          statement,
           tag,
           eventType: event.type,
           targetTag: target.tagName,
         });
       const record = eventRecord(event);
       if (isDebugLoggingEnabled())
-        log.debug("SchemaRenderer() event target value", { pageId, value: record.target.value });
+        log.debug("SchemaRenderer() event target value", {
+          pageId,
+          valueType: typeof record.target.value,
+        });
       const ownerId = dataOwnerId ?? rootSchema.id ?? schema.id;
       if (isDebugLoggingEnabled())
         log.debug("SchemaRenderer() using componentId for event", { pageId, componentId: ownerId });
@@ -209,12 +209,11 @@ function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
   if (isDebugLoggingEnabled())
     log.debug(`SchemaRenderer() loop rendering #${call}`, {
       pageId,
-      items: loop.items,
     });
   const items = evaluateExpression(loop.items, context);
   if (!Array.isArray(items)) {
     if (isDebugLoggingEnabled())
-      log.debug("SchemaRenderer() loop items not array", { pageId, items: loop.items });
+      log.debug("SchemaRenderer() loop items not array", { pageId, itemsType: typeof items });
     return null;
   }
   if (isDebugLoggingEnabled())
@@ -308,7 +307,7 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
     });
 
   if (typeof schema.element !== "string" || schema.element === "") {
-    log.error("SchemaRenderer() invalid schema - missing element field", { pageId, schema });
+    log.error("SchemaRenderer() invalid schema - missing element field", { pageId, id: schema.id });
     return null;
   }
 
@@ -327,8 +326,7 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
     if (isDebugLoggingEnabled())
       log.debug(`SchemaRenderer() condition evaluated #${call}`, {
         pageId,
-        condition: schema.condition,
-        result,
+        result: isTruthy(result),
       });
     if (!isTruthy(result)) return null;
   }
