@@ -68,7 +68,8 @@ export function installFakeVault(): FakeVault {
       const entry = pageEntry(id, title);
       return { ok: { pageRef: entry, pageFile: { version: "1", page: { ...entry } } } };
     }
-    if (cmd === "vault.emptyTrash" || cmd === "vault.permanentlyDeleteTrashItem") return { ok: true };
+    if (cmd === "vault.emptyTrash" || cmd === "vault.permanentlyDeleteTrashItem")
+      return { ok: true };
     return { ok: null };
   });
   return vault;

@@ -208,7 +208,9 @@ function drawNode(
   const handlers = node.events
     ? eventHandlers(node.events, scope, store, node.id ?? meta.componentId)
     : {};
-  const children = isVoidElement(tag) ? [] : renderChildren(node.children, scope, pass, depth, path);
+  const children = isVoidElement(tag)
+    ? []
+    : renderChildren(node.children, scope, pass, depth, path);
 
   return createElement(
     tag,
