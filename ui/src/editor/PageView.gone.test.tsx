@@ -1,8 +1,10 @@
-import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { createTextBlock } from "../components-library/blocks";
 import { pageDataEngine } from "../engine/data";
 import type { PageEntry, TrashItem } from "../services/types";
+import { I18nProvider } from "../i18n/I18nProvider";
+import { TabItem } from "../shell/tabs/TabItem";
 import { usePageStatusStore } from "../stores/pageStatusStore";
 import { useVaultStore } from "../stores/vaultStore";
 import { listenForRemovedPageFiles, PAGE_FILE_REMOVED_EVENT } from "./page/pageFileRemoved";
@@ -19,6 +21,8 @@ beforeEach(() => {
 afterEach(() => stopListening());
 
 const GONE = "This page's file no longer exists";
+const noop = () => {};
+const tab = (pageId: string) => ({ id: `tab-${pageId}`, pageId, title: pageId });
 const REFUSED = "This page could not be saved";
 
 function trashItem(pageId: string): TrashItem {
@@ -86,6 +90,19 @@ describe("a page whose file is gone", () => {
     await waitFor(() => expect(screen.getByRole("alert").textContent).toContain(GONE));
     const page = view.container.querySelector<HTMLElement>("[data-page-id]")!;
     expect(page.inert).toBe(true);
+    const { container: bar } = render(
+      <I18nProvider>
+        <TabItem
+          tab={tab(pageId)}
+          active
+          closeLabel="Close"
+          onActivate={noop}
+          onClose={noop}
+          onContextMenu={noop}
+        />
+      </I18nProvider>,
+    );
+    expect(bar.querySelector("[data-page-gone]")).not.toBeNull();
   });
 
   it("keeps its text as a new page that replaces its tab", async () => {
