@@ -2,6 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./diagnostics/publishRenderTracker";
 import "./engine/data/flushOnClose";
+import { listenForRemovedPageFiles } from "./editor/page/pageFileRemoved";
 import { I18nProvider } from "./i18n/I18nProvider";
 import { installCloseHandshake, onBeforeClose } from "./platform/closeHandshake";
 import { attachTabStatePersistence, tabStateSaved } from "./services/tabStateService";
@@ -23,6 +24,7 @@ onBeforeClose(async () => {
 attachTabStatePersistence();
 attachTabResetOnVaultOpen();
 attachSandboxLoadOnVaultOpen();
+listenForRemovedPageFiles();
 
 const root = document.getElementById("root");
 if (root) {

@@ -119,6 +119,29 @@ describe("keys in blocks", () => {
     expect(document.activeElement).toBe(field(view.blockAt(1), 0));
   });
 
+  it.each([
+    ["a filled text block", () => createTextBlock("kept"), 0],
+    [
+      "a filled table cell after a filled one",
+      () => {
+        const table = createTableBlock();
+        const rows = table.data!.rows as { cells: { content: string }[] }[];
+        rows[0].cells[0].content = "first";
+        rows[0].cells[1].content = "second";
+        return table;
+      },
+      1,
+    ],
+  ])("Backspace in %s is left to the field", async (_case, block, fieldIndex) => {
+    const view = await showPage(createTextBlock("x"), block());
+    const before = structuredClone(view.cached());
+    const target = field(view.blockAt(1), fieldIndex);
+    target.focus();
+    expect(fireEvent.keyDown(target, { key: "Backspace" })).toBe(true);
+    expect(view.cached()).toEqual(before);
+    expect(document.activeElement).toBe(target);
+  });
+
   it("Backspace in an empty list deletes the list when every item is empty", async () => {
     const view = await showPage(createTextBlock("x"), createListBlock("todo"));
     fireEvent.keyDown(field(view.blockAt(1)), { key: "Backspace" });

@@ -6,6 +6,7 @@ import { pageDataEngine } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
 import { PageSkeleton } from "../engine/render";
 import { useTexts } from "../i18n/i18nContext";
+import { selectPageStatus, usePageStatusStore } from "../stores/pageStatusStore";
 import { useTabStore } from "../stores/tabStore";
 import { useVaultStore } from "../stores/vaultStore";
 import {
@@ -19,6 +20,7 @@ import { InlineSlashInput } from "./insertion/InlineSlashInput";
 import { blockSlots } from "./page/blockIds";
 import { EDITABLE_FIELD, focusAtEnd } from "./page/blockFields";
 import { PageBlock } from "./page/PageBlock";
+import { PageFileNotice } from "./page/PageFileNotice";
 import { pageLinks } from "./page/pageLinks";
 import { createPageSaver } from "./page/pageSave";
 import { handlePageClick } from "./page/pageClicks";
@@ -57,6 +59,8 @@ export function PageView({ pageId }: PageViewProps) {
   const vaultPath = useVaultStore(selectVaultPath);
   const pageEntries = useVaultStore((state) => state.pages);
   const { tree, loading, setTree } = usePageLoader(pageId, vaultPath);
+  const fileStatus = usePageStatusStore(selectPageStatus(vaultPath, pageId));
+  const gone = fileStatus === "gone";
   const drawnCount = useDrawnBlockCount(Array.isArray(tree?.children) ? tree.children.length : 0);
   const [insertPosition, setInsertPosition] = useState<number | null>(null);
   const [selectedBlock, setSelectedBlock] = useState<number | null>(null);
@@ -212,43 +216,55 @@ export function PageView({ pageId }: PageViewProps) {
   };
 
   return (
-    <div
-      ref={containerRef}
-      data-page-id={pageId}
-      data-vault-path={vaultPath}
-      className="min-h-full"
-      onKeyDown={(event) => handlePageKey(event, pageContext)}
-      onClick={(event) =>
-        handlePageClick(event, {
-          ...pageContext,
-          container: containerRef.current,
-          pages: pageEntries,
-          openTab: useTabStore.getState().openTab,
-          closeInsertion,
-        })
-      }
-    >
-      {insertPosition === 0 && insertionLine(0)}
-      <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
-        {slots.slice(0, drawnCount).map(({ position, blockId }) => (
-          <PageBlock
-            key={blockId}
-            block={children[position] as SchemaComponent}
-            index={position}
-            blockId={blockId}
-            selected={selectedBlock === position}
-            dropTarget={dropTarget === blockId}
-            pages={pages}
-            pageId={pageId}
-            vaultPath={vaultPath}
-            onUpdate={refresh}
-            onSave={save}
-            actions={actions}
-            insertionLine={insertPosition === position + 1 ? insertionLine(position + 1) : null}
-          />
-        ))}
-      </SortableBlocks>
-      <div data-editor-blank="" className="h-64 w-full" />
-    </div>
+    <>
+      {fileStatus && (
+        <PageFileNotice
+          status={fileStatus}
+          pageId={pageId}
+          vaultPath={vaultPath}
+          currentTree={currentTree}
+        />
+      )}
+      {/* A gone page takes no more typing: nothing typed could be kept. */}
+      <div
+        ref={containerRef}
+        data-page-id={pageId}
+        data-vault-path={vaultPath}
+        className="min-h-full"
+        inert={gone}
+        onKeyDown={(event) => handlePageKey(event, pageContext)}
+        onClick={(event) =>
+          handlePageClick(event, {
+            ...pageContext,
+            container: containerRef.current,
+            pages: pageEntries,
+            openTab: useTabStore.getState().openTab,
+            closeInsertion,
+          })
+        }
+      >
+        {insertPosition === 0 && insertionLine(0)}
+        <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
+          {slots.slice(0, drawnCount).map(({ position, blockId }) => (
+            <PageBlock
+              key={blockId}
+              block={children[position] as SchemaComponent}
+              index={position}
+              blockId={blockId}
+              selected={selectedBlock === position}
+              dropTarget={dropTarget === blockId}
+              pages={pages}
+              pageId={pageId}
+              vaultPath={vaultPath}
+              onUpdate={refresh}
+              onSave={save}
+              actions={actions}
+              insertionLine={insertPosition === position + 1 ? insertionLine(position + 1) : null}
+            />
+          ))}
+        </SortableBlocks>
+        <div data-editor-blank="" className="h-64 w-full" />
+      </div>
+    </>
   );
 }

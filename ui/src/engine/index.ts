@@ -7,6 +7,7 @@ export * from "./sandbox";
 export * from "./v3";
 export * from "./data";
 export * from "./render";
+export { CONTAINED_DRAWING } from "./safety/containedDrawing";
 export {
   addDebugLog,
   clearDebugLogs,

@@ -56,7 +56,12 @@ describe("the two dictionaries", () => {
     ],
     [
       "{max}",
-      ["files.depthLimitExceeded", "files.notesLimitExceeded", "files.subfoldersLimitExceeded"],
+      [
+        "editor.drawLimit",
+        "files.depthLimitExceeded",
+        "files.notesLimitExceeded",
+        "files.subfoldersLimitExceeded",
+      ],
     ],
     ["{time}", ["trash.deletedAt"]],
   ])("put %s exactly in the keys that are filled with it", (placeholder, keys) => {

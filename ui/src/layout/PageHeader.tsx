@@ -9,6 +9,7 @@ import { ROOT_PARENT } from "../stores/vaultIndex";
 import { selectPageById, useVaultStore } from "../stores/vaultStore";
 import { IconButton } from "./controls/IconButton";
 import { NameInput } from "./files/NameInput";
+import { NameText } from "../names";
 
 function titleTaken(pageId: string, parentId: unknown, title: string): boolean {
   const { pageIndex } = useVaultStore.getState();
@@ -97,7 +98,7 @@ export function PageHeader() {
                 : "truncate text-sm font-medium"
             }
           >
-            {title}
+            <NameText name={title} />
           </span>
         )}
         {unsaved && !editing && (

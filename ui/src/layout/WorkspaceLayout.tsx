@@ -37,6 +37,7 @@ import { NavigationRail } from "./NavigationRail";
 import { PageHeader } from "./PageHeader";
 import { TitleBar } from "./TitleBar";
 import { TrashPanel } from "./trash/TrashPanel";
+import { NameText } from "../names";
 
 export const OPEN_COMPONENT_LIBRARY_EVENT = "open-component-library";
 
@@ -79,7 +80,7 @@ function ColumnContent({ children }: { children: ReactNode }) {
       <ComponentDetailView componentId={componentId} />
     ) : (
       <div className="flex flex-1 items-center justify-center text-sm text-muted-foreground">
-        {tab.title}
+        <NameText name={tab.title} />
       </div>
     );
   }

@@ -80,8 +80,15 @@ function definedFields(args: Record<string, unknown>): Record<string, unknown> {
   return Object.fromEntries(Object.entries(args).filter(([, value]) => value !== undefined));
 }
 
+/** Longest echoed line: a host line past it is cut, so a runaway line cannot flood the console. */
+const MAX_ECHOED_LINE = 1000;
+
 function echoLogs(logs: string[] | undefined): void {
-  for (const line of logs ?? []) {
+  for (const whole of logs ?? []) {
+    const line =
+      whole.length > MAX_ECHOED_LINE
+        ? `${whole.slice(0, MAX_ECHOED_LINE)}… (${whole.length} chars)`
+        : whole;
     if (/error|failed/i.test(line)) console.error(line);
     else console.log(line);
   }

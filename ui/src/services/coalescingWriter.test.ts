@@ -41,7 +41,12 @@ describe("coalescing writer", () => {
     await writer.settled();
   });
 
-  it("settled waits for the follow-up write too", async () => {
+  // Each row: states written during the follow-up, then how many saves must
+  // finish before settled() resolves (it must not resolve one earlier).
+  it.each([
+    ["the follow-up write", [], 2],
+    ["a third write made during the follow-up", [3], 3],
+  ])("settled waits for %s", async (_case, duringFollowUp: number[], saves: number) => {
     const disk = controlledSave();
     const writer = createCoalescingWriter(disk.save);
     void writer.write(1);
@@ -49,8 +54,11 @@ describe("coalescing writer", () => {
     let settled = false;
     void writer.settled().then(() => (settled = true));
     await disk.finishNext();
-    expect(settled).toBe(false);
-    await disk.finishNext();
+    for (const state of duringFollowUp) void writer.write(state);
+    for (let finished = 1; finished < saves; finished += 1) {
+      expect(settled).toBe(false);
+      await disk.finishNext();
+    }
     expect(settled).toBe(true);
   });
 

@@ -28,7 +28,7 @@ export function webLinkTarget(address: string): string | null {
 export async function openWebLink(address: string): Promise<boolean> {
   const target = webLinkTarget(address);
   if (!target) {
-    log.warn("Refused to open link:", address);
+    log.warn("Refused to open a link of length", address.length);
     return false;
   }
   try {

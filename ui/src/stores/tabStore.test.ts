@@ -155,13 +155,19 @@ describe("history", () => {
     expect(store().canGoForward()).toBe(true);
   });
 
-  it("opening a tab after going back drops the forward part", () => {
+  it.each([
+    ["a new tab", "d", ["a", "d"]],
+    ["an open tab further on", "c", ["a", "c"]],
+    ["the open tab just ahead", "b", ["a", "b"]],
+    ["the tab already active", "a", ["a"]],
+  ])("opening %s after going back drops the forward part", (_name, opened, history) => {
     openPages("a", "b", "c");
     store().goBack();
     store().goBack();
-    openPages("d");
+    openPages(opened);
+    expect(activePage()).toBe(opened);
     expect(store().canGoForward()).toBe(false);
-    expect(store().tabHistory).toEqual([tabOf("a"), tabOf("d")]);
+    expect(store().tabHistory).toEqual(history.map(tabOf));
   });
 
   it("going back to a closed tab does nothing and stays possible", () => {

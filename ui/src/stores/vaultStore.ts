@@ -13,6 +13,7 @@ import type {
   TrashItem,
   VaultRecord,
 } from "../services/types";
+import { usePageStatusStore } from "./pageStatusStore";
 import { indexEntries, upsertById, type EntryIndex } from "./vaultIndex";
 
 export interface VaultState {
@@ -91,6 +92,14 @@ const defaults = (): VaultData => ({
 });
 
 // Every new list goes through these two, so an index never lags its list.
+/** A page still open in a tab says its file is gone once its trash item is deleted for ever. */
+function markPagesGone(vaultPath: string, items: readonly TrashItem[]): void {
+  const status = usePageStatusStore.getState();
+  for (const item of items) {
+    if (item.type === "page") status.mark(vaultPath, item.originalData.id, "gone");
+  }
+}
+
 const withPages = (pages: PageEntry[]) => ({ pages, pageIndex: indexEntries(pages) });
 const withFolders = (folders: FolderEntry[]) => ({ folders, folderIndex: indexEntries(folders) });
 
@@ -246,15 +255,22 @@ export const useVaultStore = create<VaultState>()((set, get) => ({
     const vault = get().currentVault;
     if (!vault) return false;
     const deleted = await vaultService.permanentlyDeleteTrashItem(vault.path, itemId);
-    if (deleted) set((s) => ({ trashItems: s.trashItems.filter((t) => t.id !== itemId) }));
-    return deleted;
+    if (!deleted) return false;
+    markPagesGone(
+      vault.path,
+      get().trashItems.filter((t) => t.id === itemId),
+    );
+    set((s) => ({ trashItems: s.trashItems.filter((t) => t.id !== itemId) }));
+    return true;
   },
   emptyTrash: async () => {
     const vault = get().currentVault;
     if (!vault) return false;
     const emptied = await vaultService.emptyTrash(vault.path);
-    if (emptied) set({ trashItems: [] });
-    return emptied;
+    if (!emptied) return false;
+    markPagesGone(vault.path, get().trashItems);
+    set({ trashItems: [] });
+    return true;
   },
 
   setLoading: (flag) => set({ isLoading: flag }),

@@ -54,6 +54,7 @@ describe("component files in the components folder", () => {
     host.seedFile(`${DIR}/a.json`, good);
     host.seedFile(`${DIR}/${ID_B}.JSON`, good);
     host.seedFile(`${DIR}/notes.txt`, good);
+    host.seedFile(`${DIR}/local-77777777-2222-4333-8444-555555555555.json.bak`, good);
     host.seedDir(`${DIR}/local-99999999-2222-4333-8444-555555555555.json`);
     host.seedFile(`${DIR}/local-88888888-2222-4333-8444-555555555555.json`, "{not json");
     await store().loadComponents();
@@ -139,9 +140,12 @@ describe("writing component files", () => {
     expect(store().localComponents).toHaveLength(1);
   });
 
-  it("delete refuses ids that are not component ids", async () => {
+  it.each([
+    ["a path out of the folder", "../settings"],
+    ["a component id with a path after it", `${ID_A}.json/../../settings`],
+  ])("delete refuses %s", async (_case, id) => {
     host.seedFile(`${MEMORY_APP_DATA}/settings.json`, "{}");
-    expect(await store().deleteComponent("../settings")).toBe(false);
+    expect(await store().deleteComponent(id)).toBe(false);
     expect(host.fileText(`${MEMORY_APP_DATA}/settings.json`)).toBe("{}");
   });
 });

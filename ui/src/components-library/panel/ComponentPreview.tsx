@@ -1,7 +1,7 @@
 // A component's schema drawn by the preview renderer with its own data.
 // Events change nothing here: the store's dispatch only asks for a redraw.
 import { useReducer, type ReactNode } from "react";
-import { renderNode } from "../../engine";
+import { CONTAINED_DRAWING, renderNode } from "../../engine";
 import { useTexts } from "../../i18n/i18nContext";
 
 const recordOr = (value: unknown): Record<string, unknown> =>
@@ -38,7 +38,9 @@ export function ComponentPreview({ schema }: { schema: unknown }) {
           {t.componentLibrary.detail.previewPlaceholder}
         </div>
       ) : (
-        <div className="component-preview">{content}</div>
+        <div className="component-preview" style={CONTAINED_DRAWING}>
+          {content}
+        </div>
       )}
     </div>
   );

@@ -5,7 +5,12 @@
 // never come to rest.
 import { AlertCircle } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
-import { renderNode, setSchemaDebugEnabled, type SchemaAction } from "../../engine";
+import {
+  CONTAINED_DRAWING,
+  renderNode,
+  setSchemaDebugEnabled,
+  type SchemaAction,
+} from "../../engine";
 import { useTexts } from "../../i18n/i18nContext";
 
 type PreviewState = Record<string, Record<string, unknown>>;
@@ -72,5 +77,9 @@ export function SchemaPreview({ schema }: { schema: unknown }) {
       </div>
     );
   }
-  return <div data-testid="schema-preview">{content}</div>;
+  return (
+    <div data-testid="schema-preview" style={CONTAINED_DRAWING}>
+      {content}
+    </div>
+  );
 }

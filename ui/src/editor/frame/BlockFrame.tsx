@@ -20,6 +20,7 @@ import {
 } from "lucide-react";
 import { useState, type FocusEvent, type MouseEvent, type ReactNode } from "react";
 import type { SchemaComponent } from "../../engine/model";
+import { CONTAINED_DRAWING } from "../../engine/safety/containedDrawing";
 import { useTexts } from "../../i18n/i18nContext";
 
 export interface BlockActions {
@@ -147,7 +148,9 @@ export function BlockFrame({
           </>
         )}
       </div>
-      <div className="min-w-0 flex-1">{children}</div>
+      <div className="min-w-0 flex-1" data-drawn-block="" style={CONTAINED_DRAWING}>
+        {children}
+      </div>
       <div
         className={clsx(
           "mt-1 flex shrink-0 gap-1 self-start opacity-0 transition-opacity group-hover/frame:opacity-100",

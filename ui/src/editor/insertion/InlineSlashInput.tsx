@@ -98,8 +98,6 @@ export function InlineSlashInput(props: InlineSlashInputProps) {
     log.info("component created", {
       componentId: definition.id,
       element: instance.element,
-      props: JSON.stringify(instance.props),
-      data: JSON.stringify(instance.data),
     });
     if (insert(instance)) sendFocusBlock(position, instance.id);
     props.onClose();
@@ -145,7 +143,7 @@ export function InlineSlashInput(props: InlineSlashInputProps) {
   };
 
   const onEnter = () => {
-    log.info("Enter pressed", { text, position, hasOnOpenNext: true });
+    log.info("Enter pressed", { textLength: text.length, position, hasOnOpenNext: true });
     const block = text.trim() !== "" ? textBlock(text) : createEmptyBlock();
     if (block) insert(block);
     props.onClose();

@@ -1,11 +1,22 @@
 // The save function of one page in one vault. It is made once per vault and
 // page and carries both, so a write that fires after the user switched vaults
-// still lands in the vault the change was made in.
+// still lands in the vault the change was made in. A save the engine refuses
+// reaches the user through the page status: the engine answers only "no", so
+// a page whose file can no longer be read is taken as gone.
 import type { SaveFunction } from "../../engine/data";
 import { pageService } from "../../services/pageService";
+import { usePageStatusStore } from "../../stores/pageStatusStore";
 
 export function createPageSaver(vaultPath: string, pageId: string): SaveFunction {
-  // Started without waiting; the page service logs a failure, and the next
-  // change or click writes the whole page again.
-  return (content) => pageService.savePage(vaultPath, pageId, content);
+  return async (content) => {
+    const saved = await pageService.savePage(vaultPath, pageId, content);
+    const status = usePageStatusStore.getState();
+    if (saved) {
+      status.clear(vaultPath, pageId);
+    } else {
+      const file = await pageService.loadPage(vaultPath, pageId);
+      status.mark(vaultPath, pageId, file ? "saveRefused" : "gone");
+    }
+    return saved;
+  };
 }

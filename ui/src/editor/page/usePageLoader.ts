@@ -6,6 +6,7 @@ import { initSandbox } from "../../engine/sandbox";
 import type { SchemaComponent } from "../../engine/model";
 import { createLogger } from "../../engine/logging/logger";
 import { pageService } from "../../services/pageService";
+import { usePageStatusStore } from "../../stores/pageStatusStore";
 
 const log = createLogger("PageView");
 
@@ -49,6 +50,12 @@ export function usePageLoader(pageId: string, vaultPath: string | null): LoadedP
         if (current && isContentTree(content)) {
           pageDataEngine.setPage(pageId, vaultPath, content);
           tree = content;
+        } else if (current && file === null) {
+          // The file went while the page was cached (its tab was in the
+          // background): the text is shown from the cache, marked gone, so
+          // it can still be kept as a new page.
+          tree = pageDataEngine.readPage(pageId, vaultPath);
+          if (tree) usePageStatusStore.getState().mark(vaultPath, pageId, "gone");
         }
       } catch (error) {
         log.error("Failed to load page:", pageId, error);

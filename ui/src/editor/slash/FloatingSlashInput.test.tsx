@@ -7,6 +7,7 @@ import { I18nProvider } from "../../i18n/I18nProvider";
 import { PAGE_UPDATED_EVENT } from "../editorEvents";
 import {
   englishTexts,
+  fileKey,
   installFakeVault,
   page,
   VAULT,
@@ -32,7 +33,11 @@ afterEach(() => vi.restoreAllMocks());
 /** Draws the input opened for a cached page (or for one that is not cached). */
 function openInput({ width = 0, cached = true } = {}) {
   const pageId = `slash-${++pageCounter}`;
-  if (cached) pageDataEngine.setPage(pageId, VAULT, page(createTextBlock("first")));
+  if (cached) {
+    const content = page(createTextBlock("first"));
+    vault.files.set(fileKey(VAULT, pageId), content);
+    pageDataEngine.setPage(pageId, VAULT, content);
+  }
   const view = render(
     <I18nProvider>
       <FloatingSlashInput />

@@ -21,9 +21,11 @@ export interface FakeVault {
   calls: { cmd: string; args: Record<string, unknown> }[];
   /** Holds every save until the returned function is called. */
   holdSaves(): () => void;
+  /** Whether saves of pages whose file exists are refused (a full disk, say). */
+  refuseSaves: boolean;
 }
 
-const fileKey = (vaultPath: string, pageId: string) => `${vaultPath}/${pageId}`;
+export const fileKey = (vaultPath: string, pageId: string) => `${vaultPath}/${pageId}`;
 
 export function installFakeVault(): FakeVault {
   let held: Promise<void> | null = null;
@@ -31,6 +33,7 @@ export function installFakeVault(): FakeVault {
     files: new Map(),
     saves: [],
     calls: [],
+    refuseSaves: false,
     holdSaves() {
       let release = () => {};
       held = new Promise((resolve) => (release = resolve));
@@ -52,10 +55,21 @@ export function installFakeVault(): FakeVault {
     if (cmd === "page.savePage") {
       const content = args.content as SchemaComponent;
       if (held) await held;
+      // Like the engine: a page without its file is not written.
+      if (vault.refuseSaves || !vault.files.has(fileKey(vaultPath, pageId))) return { ok: false };
       vault.saves.push({ vaultPath, pageId, content });
       vault.files.set(fileKey(vaultPath, pageId), content);
       return { ok: true };
     }
+    if (cmd === "page.createPage") {
+      const id = `created-${vault.files.size}`;
+      const { title, options } = args as { title: string; options: { content: SchemaComponent } };
+      vault.files.set(fileKey(vaultPath, id), options.content);
+      const entry = pageEntry(id, title);
+      return { ok: { pageRef: entry, pageFile: { version: "1", page: { ...entry } } } };
+    }
+    if (cmd === "vault.emptyTrash" || cmd === "vault.permanentlyDeleteTrashItem")
+      return { ok: true };
     return { ok: null };
   });
   return vault;

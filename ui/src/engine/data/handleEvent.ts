@@ -32,7 +32,7 @@ export function handleEvent(
 ): SchemaComponent | null {
   log.debug(`handleEvent() #${++counters.handleEvent}`, {
     pageId,
-    eventExpr: statement,
+    statementLength: String(statement).length,
     componentId: ownerId,
   });
   const parsed = parseEventExpression(statement);

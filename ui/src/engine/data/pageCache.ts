@@ -35,7 +35,10 @@ function startSave(pageId: string, onSave: SaveFunction, schema: SchemaComponent
     result = Promise.reject(error);
   }
   const save = Promise.resolve(result).then(
-    () => undefined,
+    (answer) => {
+      // The save function tells the user; this line is for whoever reads the log.
+      if (answer === false) log.error("save of page refused", { pageId });
+    },
     (error: unknown) => log.error("save of page failed", { pageId, error: String(error) }),
   );
   const pageSaves = savesInFlight.get(pageId) ?? new Set();

@@ -11,7 +11,7 @@ import {
   setByPath,
   type SchemaComponent,
 } from "../model";
-import { executeStatement, type V8Context } from "../expression";
+import { errorKind, executeStatement, type V8Context } from "../expression";
 import { log } from "./log";
 import { readPage, writePage, type SaveFunction } from "./pageCache";
 
@@ -86,7 +86,7 @@ export function updateField(
   log.debug(`updateField() #${++counters.updateField}`, {
     pageId,
     path,
-    value,
+    valueType: typeof value,
     componentId: ownerId,
   });
   const copy = workingCopy("updateField", pageId, vaultPath, ownerId);
@@ -99,7 +99,7 @@ export function updateField(
     log.error("updateField() failed", { pageId, path, error: String(error) });
     return null;
   }
-  log.debug("updateField() completed", { pageId, path, newValue: value });
+  log.debug("updateField() completed", { pageId, path });
   writePage(pageId, vaultPath, copy.root, onSave);
   return copy.root;
 }
@@ -124,7 +124,7 @@ export function arrayPush(
   onSave: SaveFunction,
   ownerId?: string,
 ): SchemaComponent | null {
-  log.debug(`arrayPush() #${++counters.arrayPush}`, { pageId, path, item, componentId: ownerId });
+  log.debug(`arrayPush() #${++counters.arrayPush}`, { pageId, path, componentId: ownerId });
   const copy = workingCopy("arrayPush", pageId, vaultPath, ownerId);
   const list = copy && targetList("arrayPush", pageId, copy, path);
   if (!copy || !list) return null;
@@ -179,7 +179,7 @@ export function arrayUpdate(
     path,
     index,
     field,
-    value,
+    valueType: typeof value,
     componentId: ownerId,
   });
   const copy = workingCopy("arrayUpdate", pageId, vaultPath, ownerId);
@@ -195,13 +195,14 @@ export function arrayUpdate(
     return null;
   }
   defineOwn(element, field, value);
-  log.debug("arrayUpdate() completed", { pageId, index, field, newValue: value });
+  log.debug("arrayUpdate() completed", { pageId, index, field });
   writePage(pageId, vaultPath, copy.root, onSave);
   return copy.root;
 }
 
-function dataPreview(data: unknown): string {
-  return (JSON.stringify(data) ?? "").slice(0, 200);
+/** The size of a data record as text: lines name sizes, never the note's text. */
+function dataSize(data: unknown): number {
+  return (JSON.stringify(data) ?? "").length;
 }
 
 export function executeComplexUpdate(
@@ -212,7 +213,11 @@ export function executeComplexUpdate(
   onSave: SaveFunction,
   ownerId?: string,
 ): SchemaComponent | null {
-  log.debug("executeComplexUpdate()", { pageId, expr: statement, componentId: ownerId });
+  log.debug("executeComplexUpdate()", {
+    pageId,
+    statementLength: statement.length,
+    componentId: ownerId,
+  });
   const copy = workingCopy("executeComplexUpdate", pageId, vaultPath, ownerId);
   if (!copy) return null;
   const data = copy.target.data;
@@ -224,19 +229,18 @@ export function executeComplexUpdate(
   log.debug("executeComplexUpdate() before execution", {
     pageId,
     paramNames: ["data", "event", ...Object.keys(loopVars)],
-    loopVars,
-    dataBefore: dataPreview(data),
+    dataSizeBefore: dataSize(data),
   });
   const outcome = executeStatement(statement, { data, event: context.event, loopVars });
   if (!outcome.ok) {
-    log.error("executeComplexUpdate() error", { pageId, expr: statement, error: outcome.error });
+    log.error("executeComplexUpdate() error", { pageId, error: errorKind(outcome.error) });
     return null;
   }
   const dataAfter = outcome.data;
   copy.target.data = dataAfter;
   log.debug("executeComplexUpdate() after execution", {
     pageId,
-    dataAfter: dataPreview(dataAfter),
+    dataSizeAfter: dataSize(dataAfter),
   });
   log.debug("executeComplexUpdate() completed", { pageId });
   writePage(pageId, vaultPath, copy.root, onSave);

@@ -9,7 +9,7 @@ export { parseEventStatement, parseObjectLiteral } from "./v3EventStatements";
 
 // The ECMAScript evaluator of pages.
 export type { ParsedEvent, V8Context, V8EventRecord } from "./v8Types";
-export { evaluateExpression } from "./v8Evaluator";
+export { errorKind, evaluateExpression } from "./v8Evaluator";
 export { resolveTemplate } from "./v8Templates";
 export { parseEventExpression } from "./parseEventExpression";
 export type { StatementOutcome, StatementScope } from "./executeStatement";

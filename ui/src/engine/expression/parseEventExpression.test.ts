@@ -17,7 +17,7 @@ describe("parseEventExpression", () => {
     expect(numbered[0]).toEqual([
       "[V8-Expression]",
       `parseEventExpression() #${first}`,
-      { expr: "data.items[idx].content = x" },
+      { exprLength: "data.items[idx].content = x".length },
     ]);
     expect(log).toHaveBeenCalledWith(
       "[V8-Expression]",

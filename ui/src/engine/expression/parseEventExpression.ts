@@ -25,12 +25,14 @@ export function parseEventExpression(eventStatement: string): ParsedEvent {
   // Statements come from files; anything that is not text is read as its text.
   const statement = String(eventStatement);
   parseEventExpressionCalls++;
-  logger.debug(`parseEventExpression() #${parseEventExpressionCalls}`, { expr: statement });
+  logger.debug(`parseEventExpression() #${parseEventExpressionCalls}`, {
+    exprLength: statement.length,
+  });
 
   const assignment = ASSIGNMENT.exec(statement);
   if (assignment) {
     const [, path, value] = assignment;
-    logger.debug("parseEventExpression() matched SET pattern", { path, value });
+    logger.debug("parseEventExpression() matched SET pattern", { path, valueLength: value.length });
     const dynamicIndexCount = path.match(BRACKET_GROUP)?.length ?? 0;
     if (dynamicIndexCount > 1) {
       logger.debug("parseEventExpression() detected COMPLEX nested array", {
@@ -49,13 +51,13 @@ export function parseEventExpression(eventStatement: string): ParsedEvent {
       });
       return { type: "update", path: listPath, index, field, value };
     }
-    logger.debug("parseEventExpression() returning SET", { path, value });
+    logger.debug("parseEventExpression() returning SET", { path });
     return { type: "set", path, value };
   }
 
   const push = PUSH.exec(statement);
   if (push) {
-    logger.debug("parseEventExpression() matched PUSH pattern", { path: push[1], value: push[2] });
+    logger.debug("parseEventExpression() matched PUSH pattern", { path: push[1] });
     return { type: "push", path: push[1], value: push[2] };
   }
 

@@ -68,7 +68,7 @@ describe("evaluateExpression", () => {
     expect(warn).toHaveBeenCalledWith(
       "[V8-Expression]",
       "evaluateExpression() error, returning original",
-      { expr: expression, error: expect.any(String) },
+      { exprLength: expression.length, error: expect.stringMatching(/Error$|^Evaluation stopped/) },
     );
   });
 
@@ -93,10 +93,9 @@ describe("evaluateExpression", () => {
     const [tag, message, fields] = log.mock.calls[0];
     expect(tag).toBe("[V8-Expression]");
     expect(message).toMatch(/^evaluateExpression\(\) #\d+$/);
-    expect(fields).toEqual({ expr: "1 + 1", hasData: true, hasItem: false, loopVars: undefined });
+    expect(fields).toEqual({ exprLength: 5, hasData: true, hasItem: false, loopVarNames: [] });
     expect(log).toHaveBeenCalledWith("[V8-Expression]", "evaluateExpression() result", {
-      expr: "1 + 1",
-      result: 2,
+      exprLength: 5,
       resultType: "number",
     });
     const counter = (call: unknown[]) => Number(String(call[1]).split("#")[1]);

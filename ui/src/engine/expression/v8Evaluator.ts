@@ -8,6 +8,8 @@ import { referencedNames } from "./referencedNames";
 import { expressionBindings } from "./v8Bindings";
 import type { V8Context } from "./v8Types";
 
+// Expressions and their values are page content: lines carry lengths, types
+// and the kind of an error, never the text.
 const logger = createLogger("V8-Expression");
 let evaluateExpressionCalls = 0;
 
@@ -16,24 +18,23 @@ export function evaluateExpression(expression: string, context: V8Context): unkn
   const tracing = isDebugLoggingEnabled();
   if (tracing) {
     logger.debug(`evaluateExpression() #${evaluateExpressionCalls}`, {
-      expr: expression,
+      exprLength: String(expression).length,
       hasData: context.data !== undefined,
       hasItem: context.item !== undefined,
-      loopVars: context.loopVars,
+      loopVarNames: Object.keys(context.loopVars ?? {}),
     });
   }
   const outcome = evaluateSource(String(expression), context);
   if (!outcome.ok) {
     logger.warn("evaluateExpression() error, returning original", {
-      expr: expression,
-      error: outcome.error,
+      exprLength: String(expression).length,
+      error: errorKind(outcome.error),
     });
     return expression;
   }
   if (tracing) {
     logger.debug("evaluateExpression() result", {
-      expr: expression,
-      result: outcome.value,
+      exprLength: String(expression).length,
       resultType: typeof outcome.value,
     });
   }
@@ -49,4 +50,9 @@ function evaluateSource(source: string, context: V8Context): SandboxOutcome {
   } catch (error) {
     return { ok: false, error: error instanceof Error ? error.message : String(error) };
   }
+}
+
+/** The kind of an evaluation error ("TypeError", the deadline), without its message. */
+export function errorKind(error: string): string {
+  return /^[A-Za-z]*Error\b|^Evaluation stopped after \d+ ms/.exec(error)?.[0] ?? "Error";
 }

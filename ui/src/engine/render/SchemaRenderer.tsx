@@ -18,6 +18,7 @@ import {
   type ConditionalClass,
   type SchemaComponent,
 } from "../model";
+import { DrawLimitNotice, type DrawBudget } from "../drawLimits";
 import { isDebugLoggingEnabled } from "../logging/logger";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
 import { createCallCounters } from "./callCounters";
@@ -43,6 +44,10 @@ export interface SchemaRendererProps extends BlockRenderInputs {
   rootSchema: SchemaComponent;
   /** Id of the nearest enclosing node with non-empty data. */
   dataOwnerId?: string;
+  /** What the block may still draw, shared by all its nodes in one pass. */
+  budget: DrawBudget;
+  /** The node's place in the block: child positions and loop copies. */
+  path: string;
 }
 
 const nextCall = createCallCounters<
@@ -88,13 +93,13 @@ function resolveProps(
   for (const [key, value] of Object.entries(schema.props ?? {})) {
     if (typeof value === "string" && isTemplate(value)) {
       if (isDebugLoggingEnabled())
-        log.debug("SchemaRenderer() resolving prop with expression", { pageId, key, value });
+        log.debug("SchemaRenderer() resolving prop with expression", { pageId, key });
       resolved[key] = resolveTemplate(value, context);
       if (isDebugLoggingEnabled())
         log.debug("SchemaRenderer() resolved prop expression", {
           pageId,
           key,
-          result: resolved[key],
+          resultType: typeof resolved[key],
         });
     } else {
       resolved[key] = value;
@@ -127,15 +132,14 @@ function resolveTag(element: string, context: V8Context, pageId: string): string
   let name = element;
   if (isTemplate(element)) {
     if (isDebugLoggingEnabled())
-      log.debug("SchemaRenderer() resolving dynamic element", { pageId, element });
+      log.debug("SchemaRenderer() resolving dynamic element", { pageId });
     const value = resolveTemplate(element, context);
     if (typeof value === "string") name = value;
     if (isDebugLoggingEnabled())
-      log.debug("SchemaRenderer() dynamic element resolved", { pageId, element, result: value });
+      log.debug("SchemaRenderer() dynamic element resolved", { pageId, resultType: typeof value });
   }
   const tag = resolveElementTag(name);
-  if (isDebugLoggingEnabled())
-    log.debug("SchemaRenderer() resolving element", { pageId, element: name, tag });
+  if (isDebugLoggingEnabled()) log.debug("SchemaRenderer() resolving element", { pageId, tag });
   return tag;
 }
 
@@ -160,7 +164,6 @@ function bindEvents(
         pageId,
         eventName,
         handlerName: handlerName(eventName),
-        statement,
       });
     handlers[reactEventProp(eventName)] = (event) => {
       const target = event.target as Element;
@@ -168,14 +171,16 @@ function bindEvents(
         log.debug("====== EVENT TRIGGERED ======", {
           pageId,
           eventName,
-          statement,
           tag,
           eventType: event.type,
           targetTag: target.tagName,
         });
       const record = eventRecord(event);
       if (isDebugLoggingEnabled())
-        log.debug("SchemaRenderer() event target value", { pageId, value: record.target.value });
+        log.debug("SchemaRenderer() event target value", {
+          pageId,
+          valueType: typeof record.target.value,
+        });
       const ownerId = dataOwnerId ?? rootSchema.id ?? schema.id;
       if (isDebugLoggingEnabled())
         log.debug("SchemaRenderer() using componentId for event", { pageId, componentId: ownerId });
@@ -198,18 +203,17 @@ function bindEvents(
 }
 
 function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
-  const { schema, pageId } = props;
+  const { schema, pageId, budget, path } = props;
   const loop = schema.loop!;
   const call = nextCall("loopRender");
   if (isDebugLoggingEnabled())
     log.debug(`SchemaRenderer() loop rendering #${call}`, {
       pageId,
-      items: loop.items,
     });
   const items = evaluateExpression(loop.items, context);
   if (!Array.isArray(items)) {
     if (isDebugLoggingEnabled())
-      log.debug("SchemaRenderer() loop items not array", { pageId, items: loop.items });
+      log.debug("SchemaRenderer() loop items not array", { pageId, itemsType: typeof items });
     return null;
   }
   if (isDebugLoggingEnabled())
@@ -218,7 +222,7 @@ function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
   const indexName = loop.indexName || "idx";
   const copy = { ...schema };
   delete copy.loop;
-  return items.map((item: unknown, i) => {
+  return items.slice(0, budget.loopCopies(items.length)).map((item: unknown, i) => {
     if (isDebugLoggingEnabled()) log.debug(`SchemaRenderer() loop item ${i}`, { pageId });
     const loopVars = {
       ...context.loopVars,
@@ -233,6 +237,7 @@ function renderLoop(props: SchemaRendererProps, context: V8Context): ReactNode {
         {...props}
         schema={copy}
         context={{ ...context, item, idx: i, index: i, loopVars }}
+        path={`${path}:${i}`}
       />
     );
   });
@@ -243,7 +248,7 @@ function renderChildren(
   context: V8Context,
   dataOwnerId: string | undefined,
 ): ReactNode[] {
-  const { schema, pageId } = props;
+  const { schema, pageId, path } = props;
   const call = nextCall("childrenRendered");
   if (isDebugLoggingEnabled())
     log.debug(`SchemaRenderer() rendering children #${call}`, {
@@ -263,6 +268,7 @@ function renderChildren(
         schema={child}
         context={context}
         dataOwnerId={dataOwnerId}
+        path={`${path}.${i}`}
       />
     );
   });
@@ -270,6 +276,10 @@ function renderChildren(
 
 export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
   const { schema, pageId, context } = props;
+  // A loop is no element: its copies take the turns.
+  const turn = schema.loop ? "draw" : props.budget.turn(props.path);
+  if (turn === "notice") return <DrawLimitNotice />;
+  if (turn === "skip") return null;
   const call = nextCall("schemaRenderer");
   if (isDebugLoggingEnabled()) {
     const eventNames = Object.keys(schema.events ?? {});
@@ -297,7 +307,7 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
     });
 
   if (typeof schema.element !== "string" || schema.element === "") {
-    log.error("SchemaRenderer() invalid schema - missing element field", { pageId, schema });
+    log.error("SchemaRenderer() invalid schema - missing element field", { pageId, id: schema.id });
     return null;
   }
 
@@ -316,8 +326,7 @@ export function SchemaRenderer(props: SchemaRendererProps): ReactNode {
     if (isDebugLoggingEnabled())
       log.debug(`SchemaRenderer() condition evaluated #${call}`, {
         pageId,
-        condition: schema.condition,
-        result,
+        result: isTruthy(result),
       });
     if (!isTruthy(result)) return null;
   }

@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { createDrawBudget } from "../drawLimits";
 import type { SchemaComponent } from "../model";
 import { createCallCounters } from "./callCounters";
 import { log } from "./log";
@@ -25,6 +26,8 @@ export function renderSchema({ schema, ...inputs }: RenderSchemaOptions): ReactN
       context={{ data: schema.data ?? {}, loopVars: {} }}
       rootSchema={schema}
       dataOwnerId={ownsData ? schema.id : undefined}
+      budget={createDrawBudget()}
+      path="0"
     />
   );
 }

@@ -28,6 +28,10 @@ describe("filterProps", () => {
     ["href", "vbscript:msgbox(1)"],
     ["href", "data:text/html,<script>alert(1)</script>"],
     ["src", "data:text/html;base64,PHNjcmlwdD4="],
+    ["src", "java\tscript:alert(1)"],
+    ["src", "java\nscript:alert(1)"],
+    ["src", "java\rscript:alert(1)"],
+    ["src", "\u0001javascript:alert(1)"],
     ["action", "javascript:alert(1)"],
     ["formAction", "javascript:alert(1)"],
     ["data", "javascript:alert(1)"],
@@ -58,6 +62,11 @@ describe("filterProps", () => {
     ["style", "color: red"],
     ["style", ["color"]],
     ["children", "text that belongs in the schema's children"],
+    // A page opened from someone else's vault must not take the keyboard.
+    ["autoFocus", true],
+    ["autofocus", ""],
+    ["AUTOFOCUS", "autofocus"],
+    ["autoFocus", false],
   ])("drops %s = %j", (key, value) => {
     const log = recordingLogger();
     expect(filterProps("a", { [key]: value, title: "kept" }, log)).toEqual({ title: "kept" });
@@ -90,11 +99,25 @@ describe("filterProps", () => {
     expect(filterProps("video", { poster: "data:image/png;base64,AAAA" }, log)).toEqual({});
   });
 
-  it("lets an SVG resource reference name a fragment or file, but no script", () => {
+  // SVG writes several of these names in camel case, as schemas do.
+  it.each([
+    "use",
+    "image",
+    "feImage",
+    "textPath",
+    "mpath",
+    "pattern",
+    "linearGradient",
+    "radialGradient",
+    "filter",
+    "tref",
+    "cursor",
+  ])("lets <%s> name a fragment or file as its resource, but no script", (tag) => {
     const log = recordingLogger();
-    expect(filterProps("use", { href: "#icon", x: 1 }, log)).toEqual({ href: "#icon", x: 1 });
-    expect(filterProps("image", { xlinkHref: "pic.png" }, log)).toEqual({ xlinkHref: "pic.png" });
-    expect(filterProps("use", { href: "javascript:alert(1)" }, log)).toEqual({});
+    expect(filterProps(tag, { href: "#p", x: 1 }, log)).toEqual({ href: "#p", x: 1 });
+    expect(filterProps(tag, { xlinkHref: "pic.png" }, log)).toEqual({ xlinkHref: "pic.png" });
+    expect(log.warn).not.toHaveBeenCalled();
+    expect(filterProps(tag, { href: "javascript:alert(1)" }, log)).toEqual({});
   });
 
   // SVG animations can rewrite any attribute of their parent, a link's href

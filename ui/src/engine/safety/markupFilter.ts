@@ -91,6 +91,7 @@ type NameRule =
   | "raw markup"
   | "inline handler"
   | "embedded document"
+  | "focus taken on open"
   | "children come from the schema";
 
 function normalisedName(key: string): string {
@@ -102,6 +103,8 @@ function classifyName(key: string): NameRule {
   if (name === "dangerouslysetinnerhtml") return "raw markup";
   if (name.startsWith("on")) return "inline handler";
   if (name === "srcdoc") return "embedded document";
+  // A page opened from someone else's vault must not take the keyboard.
+  if (name === "autofocus") return "focus taken on open";
   if (name === "children") return "children come from the schema";
   if (name === "style") return "style";
   if (LINK_PROPERTIES.has(name)) return "link";

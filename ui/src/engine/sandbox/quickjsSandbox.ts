@@ -182,7 +182,8 @@ function run(
     }
     const helper = mode === "evaluate" ? box.evaluate : box.execute;
     answer = callHelper(box, helper, [`${compiled.slot}\n${encodedArguments}`]);
-    drainPendingJobs(box);
+    const jobFailure = drainPendingJobs(box);
+    if (jobFailure !== undefined) return { ok: false, error: jobFailure };
   } catch (error) {
     reload(box);
     return { ok: false, error: errorText(error) };
@@ -248,11 +249,15 @@ function describeFailure(context: QuickJSContext, error: QuickJSHandle): string 
 }
 
 // Promise reactions queued by a run are worked off within the same deadline,
-// so they neither pile up in memory nor leak into a later run's time.
-function drainPendingJobs(box: Sandbox): void {
-  if (!box.runtime.hasPendingJob()) return;
+// so they neither pile up in memory nor leak into a later run's time. The
+// runtime reports an interrupted reaction only as a rejected promise, so a run
+// whose reactions outlast the deadline is failed here: its answer was
+// computed before they ran and must not pass for a result.
+function drainPendingJobs(box: Sandbox): string | undefined {
+  if (!box.runtime.hasPendingJob()) return undefined;
   const result = box.runtime.executePendingJobs();
   if (result.error) result.error.dispose();
+  return performance.now() > deadline ? STOPPED_ERROR : undefined;
 }
 
 // An exception out of the WebAssembly code itself (the host's own stack ran

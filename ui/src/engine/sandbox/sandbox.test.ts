@@ -115,11 +115,13 @@ describe("limits", () => {
     ).toEqual({ ok: true, value: 3 });
   });
 
-  it("the deadline names itself in the error", () => {
-    expect(evaluate("(() => { for (;;) {} })()")).toEqual({
-      ok: false,
-      error: "Evaluation stopped after 50 ms",
-    });
+  it.each([
+    ["an endless loop", "(() => { for (;;) {} })()"],
+    ["an endless loop in a promise reaction", "Promise.resolve().then(() => { for (;;) {} })"],
+    ["an endless loop in an awaited step", "(async () => { await 0; for (;;) {} })()"],
+  ])("%s ends with the deadline's error and the next run answers", (_name, source) => {
+    expect(evaluate(source)).toEqual({ ok: false, error: "Evaluation stopped after 50 ms" });
+    expect(evaluate("2 * 21")).toEqual({ ok: true, value: 42 });
   });
 
   it("memory filled by a bomb is given back", () => {

@@ -1,5 +1,2 @@
 /** Deepest nesting drawn; the root is depth 0, so 51 levels are drawn. */
 export const MAX_RENDER_DEPTH = 50;
-
-/** Most copies one loop draws. */
-export const MAX_LOOP_ITEMS = 1000;

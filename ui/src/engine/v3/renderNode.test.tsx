@@ -33,17 +33,6 @@ describe("limits", () => {
     expect(screen.queryByText("leaf")).toBeNull();
     expect(console.error).toHaveBeenCalledWith("[V3]", "Max depth 50 exceeded");
   });
-
-  it("draws the first 1000 elements of a longer loop and warns once", () => {
-    const items = Array.from({ length: 1200 }, (_, i) => i);
-    draw({
-      element: "ul",
-      data: { items },
-      children: [{ element: "li", loop: { items: "data.items" }, children: ["${item}"] }],
-    });
-    expect(document.querySelectorAll("li")).toHaveLength(1000);
-    expect(console.warn).toHaveBeenCalledExactlyOnceWith("[V3]", "Loop limited to 1000 items");
-  });
 });
 
 describe("loops and owners", () => {
@@ -215,7 +204,7 @@ describe("elements, classes and styles", () => {
     expect((screen.getByRole("checkbox") as HTMLInputElement).checked).toBe(false);
     expect(screen.getByTestId("host").firstElementChild!.childNodes).toHaveLength(1);
     expect(renderNode({ id: "no-element" }, { data: {} })).toBeNull();
-    expect(console.warn).toHaveBeenCalledWith("[V3]", "Invalid schema:", { id: "no-element" });
+    expect(console.warn).toHaveBeenCalledWith("[V3]", "Invalid schema node of type", "object");
   });
 });
 

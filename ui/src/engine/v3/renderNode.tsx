@@ -18,10 +18,11 @@ import {
   resolveElementTag,
   type SchemaComponent,
 } from "../model";
+import { createDrawBudget, DrawLimitNotice, type DrawBudget } from "../drawLimits";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
 import { isSchemaDebugEnabled, logExpression, logRender } from "./debug";
 import { eventHandlers } from "./eventHandlers";
-import { MAX_LOOP_ITEMS, MAX_RENDER_DEPTH } from "./limits";
+import { MAX_RENDER_DEPTH } from "./limits";
 import { log } from "./log";
 import type { SchemaStore } from "./schemaStore";
 
@@ -71,18 +72,25 @@ function resolveTag(element: string, scope: V3Context): string {
   return tag;
 }
 
+/** What every node of one preview shares while it is drawn. */
+interface DrawPass {
+  store: SchemaStore | undefined;
+  budget: DrawBudget;
+}
+
 function renderLoop(
   node: SchemaComponent,
   ownData: Record<string, unknown>,
   scope: V3Context,
-  store: SchemaStore | undefined,
+  pass: DrawPass,
   depth: number,
+  path: string,
 ): ReactNode {
   const loop = node.loop!;
   const items = evaluate(loop.items, scope);
   if (!Array.isArray(items)) return null;
-  if (items.length > MAX_LOOP_ITEMS) log.warn(`Loop limited to ${MAX_LOOP_ITEMS} items`);
-  const taken = items.slice(0, MAX_LOOP_ITEMS);
+  const taken = items.slice(0, pass.budget.loopCopies(items.length));
+  if (taken.length < items.length) log.warn(`Loop drew ${taken.length} of ${items.length} items`);
   logExpression(loop.items, taken.length, "loop.items");
   const itemName = loop.itemName || "item";
   const indexName = loop.indexName || "index";
@@ -107,15 +115,16 @@ function renderLoop(
         $last: i === taken.length - 1,
       },
     };
-    return renderNode(copy, copyScope, store, depth + 1);
+    return drawNode(copy, copyScope, pass, depth + 1, `${path}:${i}`);
   });
 }
 
 function renderChildren(
   children: unknown,
   scope: V3Context,
-  store: SchemaStore | undefined,
+  pass: DrawPass,
   depth: number,
+  path: string,
 ): ReactNode[] {
   if (!Array.isArray(children)) return [];
   return children.map((child: unknown, i) => {
@@ -123,7 +132,7 @@ function renderChildren(
     if (!isSchemaComponent(child)) return null;
     const needsKey = child.id === undefined && child.props?.key === undefined;
     const keyed = needsKey ? { ...child, props: { ...child.props, key: `child-${i}` } } : child;
-    return renderNode(keyed, scope, store, depth + 1);
+    return drawNode(keyed, scope, pass, depth + 1, `${path}.${i}`);
   });
 }
 
@@ -144,15 +153,30 @@ export function renderNode(
   store?: SchemaStore,
   depth = 0,
 ): ReactNode {
+  return drawNode(node, context, { store, budget: createDrawBudget() }, depth, "0");
+}
+
+function drawNode(
+  node: unknown,
+  context: V3Context,
+  pass: DrawPass,
+  depth: number,
+  path: string,
+): ReactNode {
+  const { store } = pass;
   if (depth > MAX_RENDER_DEPTH) {
     log.error(`Max depth ${MAX_RENDER_DEPTH} exceeded`);
     return depthErrorBox();
   }
   if (typeof node === "string") return evaluateTemplate(node, context);
   if (!isSchemaComponent(node)) {
-    log.warn("Invalid schema:", node);
+    log.warn("Invalid schema node of type", typeof node);
     return null;
   }
+  // A loop is no element: its copies take the turns.
+  const turn = node.loop ? "draw" : pass.budget.turn(path);
+  if (turn === "notice") return <DrawLimitNotice key={path} />;
+  if (turn === "skip") return null;
 
   const ownData =
     node.id !== undefined && store?.getState
@@ -170,7 +194,7 @@ export function renderNode(
     logExpression(node.condition, false, "condition");
     return null;
   }
-  if (node.loop) return renderLoop(node, ownData, scope, store, depth);
+  if (node.loop) return renderLoop(node, ownData, scope, pass, depth, path);
 
   const tag = resolveTag(element, scope);
   if (!isElementAllowed(tag, log)) return null;
@@ -184,7 +208,9 @@ export function renderNode(
   const handlers = node.events
     ? eventHandlers(node.events, scope, store, node.id ?? meta.componentId)
     : {};
-  const children = isVoidElement(tag) ? [] : renderChildren(node.children, scope, store, depth);
+  const children = isVoidElement(tag)
+    ? []
+    : renderChildren(node.children, scope, pass, depth, path);
 
   return createElement(
     tag,

@@ -41,6 +41,7 @@ import {
   TREE_DRAWN_MARK,
 } from "./treeTiming";
 import { useTreeDrag } from "./useTreeDrag";
+import { NameText } from "../../names";
 
 type OpenMenu =
   | { kind: "row"; node: TreeNode; position: MenuPosition }
@@ -254,7 +255,9 @@ export function FileTree({
                 <span className="flex h-[14px] w-[14px] items-center justify-center [&_svg]:h-[14px] [&_svg]:w-[14px]">
                   <NodeIcon node={dragged} expanded={false} />
                 </span>
-                <span className="max-w-[180px] truncate">{dragged.name}</span>
+                <span className="max-w-[180px] truncate">
+                  <NameText name={dragged.name} />
+                </span>
               </div>
             )}
           </DragOverlay>

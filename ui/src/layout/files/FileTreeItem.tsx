@@ -10,6 +10,7 @@ import { NameInput } from "./NameInput";
 import { PageIcon } from "./PageIcon";
 import { ROW_HEIGHT, rowIndent } from "./rowLayout";
 import type { TreeNode } from "./treeModel";
+import { NameText } from "../../names";
 
 export interface FileTreeItemProps {
   node: TreeNode;
@@ -155,7 +156,9 @@ export const FileTreeItem = memo(function FileTreeItem(props: FileTreeItemProps)
       {renaming ? (
         <RenameRow node={node} onRename={props.onRename} onRenameEnd={props.onRenameEnd} />
       ) : (
-        <span className="min-w-0 flex-1 truncate pl-1">{node.name}</span>
+        <span className="min-w-0 flex-1 truncate pl-1">
+          <NameText name={node.name} />
+        </span>
       )}
       {!renaming && (
         <button

@@ -62,11 +62,11 @@ export async function createItem(
   try {
     if (request.type === "folder") {
       const folder = await pageService.createFolder(vault.path, name, options);
-      if (!folder) throw new Error(`the engine did not create folder "${name}"`);
+      if (!folder) throw new Error("the engine did not create the folder");
       useVaultStore.getState().addFolder(folder);
     } else {
       const created = await pageService.createPage(vault.path, name, options);
-      if (!created) throw new Error(`the engine did not create page "${name}"`);
+      if (!created) throw new Error("the engine did not create the page");
       const entry = created.pageRef;
       useVaultStore.getState().addPage(entry);
       useTabStore.getState().openTab(entry.id, entry.title, entry.icon, entry.iconType);

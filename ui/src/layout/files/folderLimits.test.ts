@@ -3,9 +3,11 @@ import en from "../../i18n/locales/en.json";
 import zh from "../../i18n/locales/zh.json";
 import { defaultSettings } from "../../settings/settingsModel";
 import { checkNewFolder, checkNewPage, folderDepth, formatLimitMessage } from "./folderLimits";
+import { runWithin } from "../../testing/runWithin";
 import { folder, page } from "./testTree";
 
-// d1 > d2 > d3 (depths 1, 2, 3); "loop" points at itself.
+// d1 > d2 > d3 (depths 1, 2, 3); "lost" has a missing parent; x and y are each
+// other's parent.
 const folders = [
   folder("d1"),
   folder("d2", { parentId: "d1" }),
@@ -24,8 +26,9 @@ describe("folder depth", () => {
     ["lost", 1],
     ["missing", 1],
     ["x", 2],
-  ])("%s has depth %i", (id, depth) => {
-    expect(folderDepth(id, folders)).toBe(depth);
+    ["y", 2],
+  ])("%s has depth %i", { timeout: 2000 }, (id, depth) => {
+    expect(runWithin(1000, () => folderDepth(id, folders))).toBe(depth);
   });
 });
 

@@ -32,7 +32,9 @@ export function folderDepth(
   const visited = new Set<string>([folderId]);
   let depth = 1;
   let current = byId.get(folderId);
-  while (current && typeof current.parentId === "string") {
+  // No chain is longer than the folder list; the bound keeps a loop the
+  // visited set somehow misses from hanging the interface.
+  while (current && typeof current.parentId === "string" && depth <= byId.size) {
     const parent = byId.get(current.parentId);
     if (!parent || visited.has(parent.id)) break;
     visited.add(parent.id);

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { folder, page, compareText } from "./testTree";
+import { runWithin } from "../../testing/runWithin";
 import { buildFileTree, visibleRows, type TreeNode } from "./treeModel";
 
 const names = (list: TreeNode[]) => list.map((node) => node.name);
@@ -48,16 +49,33 @@ describe("damaged folder structure", () => {
     expect(names(tree.roots)).toEqual(["f", "p"]);
   });
 
-  it("breaks a folder loop without hanging or hiding any folder", { timeout: 2000 }, () => {
-    const folders = [
-      folder("a", { parentId: "b" }),
-      folder("b", { parentId: "c" }),
-      folder("c", { parentId: "a" }),
-      folder("self", { parentId: "self" }),
-      folder("below", { parentId: "a" }),
-    ];
-    const tree = buildFileTree(folders, [page("p", { parentId: "c" })], compareText);
-    const everyId = new Set(["a", "b", "c", "self", "below", "p"]);
+  it.each([
+    [
+      "a loop of three with a branch and a folder in itself",
+      [
+        folder("a", { parentId: "b" }),
+        folder("b", { parentId: "c" }),
+        folder("c", { parentId: "a" }),
+        folder("self", { parentId: "self" }),
+        folder("below", { parentId: "a" }),
+        page("p", { parentId: "c" }),
+      ],
+      ["c", "self"],
+    ],
+    [
+      "a loop reached from a folder outside it, listed first",
+      [
+        folder("outside", { parentId: "x" }),
+        folder("x", { parentId: "y" }),
+        folder("y", { parentId: "x" }),
+      ],
+      ["y"],
+    ],
+  ])("breaks %s without hanging or hiding any item", { timeout: 2000 }, (_case, entries, roots) => {
+    const folders = entries.filter((e) => !("filename" in e)) as ReturnType<typeof folder>[];
+    const pages = entries.filter((e) => "filename" in e) as ReturnType<typeof page>[];
+    const tree = runWithin(1000, () => buildFileTree(folders, pages, compareText));
+    const everyId = new Set(entries.map((entry) => entry.id));
     const rows = visibleRows(tree, everyId, null);
     expect(
       rows
@@ -65,7 +83,7 @@ describe("damaged folder structure", () => {
         .map((row) => row.key)
         .sort(),
     ).toEqual([...everyId].sort());
-    expect(tree.roots.map((node) => node.id).sort()).toEqual(["c", "self"]);
+    expect(tree.roots.map((node) => node.id).sort()).toEqual(roots);
   });
 });
 

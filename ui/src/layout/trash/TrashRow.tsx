@@ -7,6 +7,7 @@ import { useTexts } from "../../i18n/i18nContext";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import type { TrashItem } from "../../services/types";
 import { deletedAgo } from "./deletedAgo";
+import { NameText } from "../../names";
 
 function itemName(item: TrashItem, untitled: string): string {
   if (item.type === "folder") return String(item.originalData?.name ?? "");
@@ -43,7 +44,9 @@ export const TrashRow = memo(function TrashRow({
         <FileText size={16} className="shrink-0 text-muted-foreground" aria-hidden="true" />
       )}
       <div className="min-w-0 flex-1">
-        <div className="truncate text-sm">{name}</div>
+        <div className="truncate text-sm">
+          <NameText name={name} />
+        </div>
         <div className="truncate text-xs text-muted-foreground">
           {fillPlaceholder(t.trash.deletedAt, "time", deletedAgo(item.deletedAt, t))}
         </div>

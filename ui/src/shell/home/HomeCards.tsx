@@ -6,6 +6,7 @@ import { useI18n } from "../../i18n/i18nContext";
 import type { RecentVisit } from "../../stores/tabStore";
 import { PageIcon } from "../../layout/files/PageIcon";
 import type { FeaturedTemplate, GettingStartedArticle } from "./homeCatalogue";
+import { NameText } from "../../names";
 
 const card =
   "group relative shrink-0 overflow-hidden rounded-xl border border-border bg-card text-left text-card-foreground transition-all duration-200 hover:-translate-y-1 hover:border-primary/30 hover:shadow-xl";
@@ -20,7 +21,9 @@ export function RecentVisitCard({ visit, onOpen }: { visit: RecentVisit; onOpen(
       <span className="flex h-10 w-10 items-center justify-center rounded-lg bg-gradient-to-br from-primary/10 to-primary/5">
         <PageIcon icon={visit.icon} iconType={visit.iconType} size={20} />
       </span>
-      <span className="w-full truncate text-center text-sm">{visit.title}</span>
+      <span className="w-full truncate text-center text-sm">
+        <NameText name={visit.title} />
+      </span>
       <ArrowRight
         size={14}
         aria-hidden="true"

@@ -3,8 +3,11 @@
 import type { MouseEvent } from "react";
 import { File, X } from "lucide-react";
 import { clsx } from "clsx";
+import { selectPageStatus, usePageStatusStore } from "../../stores/pageStatusStore";
 import type { Tab } from "../../stores/tabStore";
+import { selectCurrentVault, useVaultStore } from "../../stores/vaultStore";
 import { PageIcon } from "../../layout/files/PageIcon";
+import { NameText } from "../../names";
 
 export interface TabItemProps {
   tab: Tab;
@@ -23,6 +26,9 @@ export function TabItem({
   onClose,
   onContextMenu,
 }: TabItemProps) {
+  const vaultPath = useVaultStore(selectCurrentVault)?.path ?? null;
+  // A page whose file is gone is struck through here too, not only in its own view.
+  const gone = usePageStatusStore(selectPageStatus(vaultPath, tab.pageId)) === "gone";
   return (
     <div
       role="tab"
@@ -57,7 +63,15 @@ export function TabItem({
             />
           )}
         </span>
-        <span className="min-w-0 flex-1 truncate text-[13px] font-medium">{tab.title}</span>
+        <span
+          data-page-gone={gone || undefined}
+          className={clsx(
+            "min-w-0 flex-1 truncate text-[13px] font-medium",
+            gone && "line-through opacity-70",
+          )}
+        >
+          <NameText name={tab.title} />
+        </span>
       </button>
       <button
         type="button"

@@ -1,0 +1,2 @@
+export { withoutBidiControls } from "./bidiControls";
+export { NameText } from "./NameText";
