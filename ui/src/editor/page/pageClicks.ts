@@ -64,7 +64,7 @@ export function handlePageClick(event: MouseEvent, page: ClickContext): void {
   const empty = target.closest('[data-block-type="empty"]');
   const block = empty && enclosingBlock(empty);
   if (block) {
-    page.applyStructuralChange((root) => removeBlock(root, block.index));
+    page.applyStructuralChange("delete", (root) => removeBlock(root, block.index));
     page.setInsertPosition(block.index);
     return;
   }

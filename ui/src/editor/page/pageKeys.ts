@@ -45,7 +45,7 @@ function onBackspace(
   }
   event.preventDefault();
   const blockCount = page.currentTree()?.children?.length ?? 0;
-  page.applyStructuralChange((root) => removeBlock(root, position));
+  page.applyStructuralChange("delete", (root) => removeBlock(root, position));
   if (position > 0) sendFocusBlock(position - 1);
   else if (blockCount > 1) sendFocusBlock(0);
 }

@@ -11,7 +11,7 @@ import { recordStep, takeRedoStep, takeUndoStep, sealHistory } from "./history/p
 import { selectionSourceOf } from "./history/selectionSource";
 import type { EditKind, HistoryStep, PageSelection } from "./history/types";
 import { log } from "./log";
-import { flushPendingWrites, readPage, writePage, type SaveFunction } from "./pageCache";
+import { readPage, savePageNow, writePage, type SaveFunction } from "./pageCache";
 
 enablePatches();
 // Drawn trees are not frozen: the render engine gives event nodes an empty
@@ -79,8 +79,8 @@ export function editPage(
   } else if (options.immediate) {
     return next;
   }
-  writePage(pageId, vaultPath, next, onSave);
-  if (options.immediate) void flushPendingWrites(pageId);
+  if (options.immediate) savePageNow(pageId, vaultPath, next, onSave);
+  else writePage(pageId, vaultPath, next, onSave);
   return next;
 }
 
