@@ -249,7 +249,7 @@ export function PageView({ pageId }: PageViewProps) {
 
   const children = Array.isArray(tree.children) ? tree.children : [];
   const slots = blockSlots(children);
-  const pageContext = {
+  const pageContext: PageContext = {
     pageId,
     vaultPath,
     insertOpen: insertPosition !== null,
@@ -258,6 +258,8 @@ export function PageView({ pageId }: PageViewProps) {
     applyStructuralChange,
     setInsertPosition,
     refresh,
+    selectBlocks: setSelectedIds,
+    placeSelection: history.place,
   };
 
   return (

@@ -30,6 +30,8 @@ interface Restore {
 
 export interface PageHistory {
   run(command: HistoryCommand): void;
+  /** Puts a caret or block selection in place once the page is drawn, and scrolls to it. */
+  place(selection: PageSelection): void;
   /** The polite announcement of the last step. */
   announcement: string;
 }
@@ -153,5 +155,10 @@ export function usePageHistory(inputs: PageHistoryInputs): PageHistory {
     block?.scrollIntoView?.({ block: "nearest" });
   }, [restore, containerRef]);
 
-  return { run, announcement };
+  const place = useCallback(
+    (selection: PageSelection) => setRestore({ selection, touchedBlocks: [] }),
+    [],
+  );
+
+  return { run, place, announcement };
 }

@@ -21,4 +21,8 @@ export interface PageContext {
   setInsertPosition(position: number | null): void;
   /** Shows the data engine's tree of the page. */
   refresh(): void;
+  /** Selects blocks as blocks (by id); an empty list ends the block selection. */
+  selectBlocks(blockIds: string[]): void;
+  /** Puts the caret or selection there once the page is drawn. */
+  placeSelection(selection: PageSelection): void;
 }
