@@ -102,6 +102,12 @@ describe("keys in blocks", () => {
     expect(window.getSelection()!.anchorOffset).toBe(0);
   });
 
+  it("a list's + adds an item and puts the caret in it", async () => {
+    const view = await showPage(createListBlock("bullet", [{ id: "i1", content: "first" }]));
+    fireEvent.click(view.blockAt(0).querySelector<HTMLElement>("button:not([aria-label])")!);
+    await waitFor(() => expect(document.activeElement).toBe(field(view.blockAt(0), 1)));
+  });
+
   it("Backspace in an empty text block deletes it, saves, and focuses the block above", async () => {
     const view = await showPage(createTextBlock("above"), createTextBlock(""));
     fireEvent.keyDown(field(view.blockAt(1)), { key: "Backspace" });

@@ -35,6 +35,7 @@ import {
   replaceBlock,
 } from "./page/structuralEdits";
 import { useDrawnBlockCount } from "./page/useDrawnBlockCount";
+import { editTable } from "./table/tableEdits";
 import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
@@ -152,6 +153,12 @@ export function PageView({ pageId }: PageViewProps) {
           return block && replaceBlock(root, index, reopenedBlock(block));
         }),
       onDelete: (index) => deleteRef.current([index]),
+      onTableEdit: (index, edit) =>
+        structuralRef.current("table", (root) => {
+          const block = blockAt(root, index);
+          const edited = block && editTable(block, edit);
+          return edited && replaceBlock(root, index, edited);
+        }),
       onSlashInput: (index) => {
         if (containerRef.current) openSlashInputBelowBlock(containerRef.current, index);
       },

@@ -21,6 +21,7 @@ import {
 import { useState, type FocusEvent, type MouseEvent, type ReactNode } from "react";
 import type { SchemaComponent } from "../../engine/model";
 import { useTexts } from "../../i18n/i18nContext";
+import type { TableEdit } from "../table/tableEdits";
 
 export interface BlockActions {
   onAdd(index: number): void;
@@ -29,6 +30,8 @@ export interface BlockActions {
   onDelete(index: number): void;
   /** Opens the floating slash input below the block. */
   onSlashInput(index: number): void;
+  /** Adds or removes a row or column of a table block. */
+  onTableEdit(index: number, edit: TableEdit): void;
 }
 
 export interface BlockFrameProps {

@@ -2,7 +2,7 @@
 // announcement, and the notice that brings deleted blocks back.
 import { act, fireEvent, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { createTextBlock } from "../../components-library/blocks";
+import { createTableBlock, createTextBlock } from "../../components-library/blocks";
 import { pageDataEngine } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
 import { setUpPageTestVault, VAULT } from "../testing/pageHarness";
@@ -74,6 +74,41 @@ describe("undo and redo keys", () => {
     fireEvent.keyDown(outside, { key: "z", ctrlKey: true });
     expect(view.contents()).toEqual(["b"]);
     outside.remove();
+  });
+});
+
+describe("table changes", () => {
+  it("Tab in the last cell adds a row with the caret in its first cell; Ctrl+Z takes it away", async () => {
+    const view = await showPage(createTableBlock());
+    const rows = () =>
+      (pageDataEngine.readPage(view.pageId, VAULT)!.children![0] as SchemaComponent).data!
+        .rows as unknown[];
+    const cells = () => view.blockAt(0).querySelectorAll<HTMLElement>("td");
+    const last = cells()[8];
+    last.focus();
+    expect(fireEvent.keyDown(last, { key: "Tab" })).toBe(false);
+    expect(rows()).toHaveLength(4);
+    await waitFor(() => expect(document.activeElement).toBe(cells()[9]));
+    fireEvent.keyDown(cells()[9], { key: "z", ctrlKey: true });
+    expect(rows()).toHaveLength(3);
+    expect(fireEvent.keyDown(cells()[7], { key: "Tab" })).toBe(true);
+  });
+
+  it("the table's buttons add and remove a column at the focused cell", async () => {
+    const view = await showPage(createTableBlock());
+    const columns = () =>
+      (
+        (pageDataEngine.readPage(view.pageId, VAULT)!.children![0] as SchemaComponent).data!
+          .rows as { cells: unknown[] }[]
+      ).map((row) => row.cells.length);
+    view.blockAt(0).querySelectorAll<HTMLElement>("td")[0].focus();
+    fireEvent.click(view.blockAt(0).querySelector('button[aria-label="Add column"]')!);
+    expect(columns()).toEqual([4, 4, 4]);
+    fireEvent.click(view.blockAt(0).querySelector('button[aria-label="Delete row"]')!);
+    expect(columns()).toEqual([4, 4]);
+    fireEvent.keyDown(document.body, { key: "z", ctrlKey: true });
+    fireEvent.keyDown(document.body, { key: "z", ctrlKey: true });
+    expect(columns()).toEqual([3, 3, 3]);
   });
 });
 

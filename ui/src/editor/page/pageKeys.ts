@@ -18,6 +18,7 @@ import {
   isFieldEmpty,
   isTextInput,
 } from "./blockFields";
+import { editTable, tableRows } from "../table/tableEdits";
 import type { PageContext } from "./pageContext";
 import { blockAt, removeBlock, replaceBlock } from "./structuralEdits";
 import { backspaceAtStart, enterAt, isTextLike, type TextEditOutcome } from "./textEdits";
@@ -157,6 +158,40 @@ function onBackspace(
   else if (blockCount > 1) sendFocusBlock(0);
 }
 
+/** Tab in a table's last cell adds a row and moves into its first cell. */
+function onTab(
+  event: KeyboardEvent,
+  field: HTMLElement,
+  block: HTMLElement,
+  index: number,
+  page: PageContext,
+) {
+  if (event.shiftKey || !field.matches("td, th")) return;
+  const fields = fieldsOf(block);
+  if (fields.at(-1) !== field) return;
+  const tree = page.currentTree();
+  const table = tree && blockAt(tree, index);
+  const rows = tableRows(table);
+  if (!table || !rows) return;
+  event.preventDefault();
+  const edited = editTable(table, { type: "addRow", at: rows.length });
+  if (!edited) return;
+  const firstNewCell: PageSelection = {
+    type: "text",
+    blockId: table.id ?? "",
+    field: fields.length,
+    anchor: 0,
+    focus: 0,
+  };
+  if (
+    page.applyStructuralChange("table", (root) => replaceBlock(root, index, edited), {
+      selectionAfter: firstNewCell,
+    })
+  ) {
+    page.placeSelection(firstNewCell);
+  }
+}
+
 function onArrow(
   event: KeyboardEvent,
   field: HTMLElement,
@@ -191,6 +226,9 @@ export function handlePageKey(event: KeyboardEvent, page: PageContext): void {
       return;
     case "Backspace":
       onBackspace(event, field, block.element, block.index, page);
+      return;
+    case "Tab":
+      onTab(event, field, block.element, block.index, page);
       return;
     case "ArrowUp":
       onArrow(event, field, block.index, -1, page);
