@@ -2,7 +2,7 @@
 // frame, and owns the page's structural edits (insert, move, copy, delete,
 // re-open a form), the insertion line's position and the keyboard focus.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { pageDataEngine } from "../engine/data";
+import { pageDataEngine, type EditKind } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
 import { PageSkeleton } from "../engine/render";
 import { useTexts } from "../i18n/i18nContext";
@@ -41,6 +41,7 @@ import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
 import { UndoToast, type DeletionNotice } from "./history/UndoToast";
 import { usePageHistory } from "./history/usePageHistory";
+import { useBlockSelection } from "./selection/useBlockSelection";
 import type { PageContext } from "./page/pageContext";
 
 export interface PageViewProps {
@@ -116,18 +117,20 @@ export function PageView({ pageId }: PageViewProps) {
 
   /** Deletes blocks as one step; its undo selects them again, and a notice offers the undo. */
   const deleteBlocks = useCallback(
-    (positions: number[]) => {
+    (positions: number[], kind: EditKind = "delete") => {
       const tree = currentTree();
       if (!tree) return;
       const doomed = new Set(positions.filter((position) => blockAt(tree, position)));
       const blockIds = [...doomed].flatMap((position) => blockAt(tree, position)?.id ?? []);
-      const deleted = applyStructuralChange("delete", (root) => removeBlocks(root, doomed), {
+      const deleted = applyStructuralChange(kind, (root) => removeBlocks(root, doomed), {
         selectionBefore: { type: "blocks", blockIds },
         selectionAfter: null,
       });
       if (!deleted) return;
       setSelectedIds([]);
-      setDeletion((last) => ({ serial: (last?.serial ?? 0) + 1, count: doomed.size }));
+      if (kind === "delete") {
+        setDeletion((last) => ({ serial: (last?.serial ?? 0) + 1, count: doomed.size }));
+      }
     },
     [currentTree, applyStructuralChange],
   );
@@ -224,6 +227,17 @@ export function PageView({ pageId }: PageViewProps) {
     selectBlocks: setSelectedIds,
   });
   const closeDeletion = useCallback(() => setDeletion(null), []);
+  useBlockSelection({
+    ready: !loading && tree !== null,
+    containerRef,
+    insertOpen: insertPosition !== null,
+    selectedIds,
+    setSelectedIds,
+    currentTree,
+    deleteBlocks,
+    applyStructuralChange,
+    placeSelection: history.place,
+  });
 
   useSlashShortcut(containerRef, { pageId, vaultPath, insertOpen: insertPosition !== null });
 
