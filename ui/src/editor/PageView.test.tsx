@@ -88,16 +88,24 @@ describe("loading and drawing", () => {
 });
 
 describe("keys in blocks", () => {
-  it("Enter in a filled field opens the insertion line below; in an empty one it does nothing", async () => {
-    const view = await showPage(createTextBlock("filled"), createTextBlock(""));
-    const empty = fireEvent.keyDown(field(view.blockAt(1)), { key: "Enter" });
-    expect(empty).toBe(false);
+  it("Enter splits a text block at the caret and puts the caret at the start of the new block", async () => {
+    const view = await showPage(createTextBlock("hello"));
+    const text = field(view.blockAt(0));
+    text.focus();
+    window.getSelection()!.setBaseAndExtent(text.firstChild!, 2, text.firstChild!, 2);
+    expect(fireEvent.keyDown(text, { key: "Enter" })).toBe(false);
+    const contents = () =>
+      view.cached().children!.map((block) => (block as SchemaComponent).data!.content);
+    expect(contents()).toEqual(["he", "llo"]);
     expect(view.insertionLine()).toBeNull();
-    fireEvent.keyDown(field(view.blockAt(0)), { key: "Enter" });
-    const line = view.insertionLine()!;
-    expect(line).not.toBeNull();
-    expect(line.closest("[data-block-index]")).toBeNull();
-    expect(view.blockAt(0).parentElement!.contains(line)).toBe(true);
+    await waitFor(() => expect(document.activeElement).toBe(field(view.blockAt(1))));
+    expect(window.getSelection()!.anchorOffset).toBe(0);
+  });
+
+  it("a list's + adds an item and puts the caret in it", async () => {
+    const view = await showPage(createListBlock("bullet", [{ id: "i1", content: "first" }]));
+    fireEvent.click(view.blockAt(0).querySelector<HTMLElement>("button:not([aria-label])")!);
+    await waitFor(() => expect(document.activeElement).toBe(field(view.blockAt(0), 1)));
   });
 
   it("Backspace in an empty text block deletes it, saves, and focuses the block above", async () => {

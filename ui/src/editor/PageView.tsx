@@ -2,7 +2,7 @@
 // frame, and owns the page's structural edits (insert, move, copy, delete,
 // re-open a form), the insertion line's position and the keyboard focus.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { pageDataEngine } from "../engine/data";
+import { pageDataEngine, type EditKind } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
 import { PageSkeleton } from "../engine/render";
 import { useTexts } from "../i18n/i18nContext";
@@ -32,13 +32,19 @@ import {
   insertBlock,
   moveBlock,
   removeBlock,
+  removeBlocks,
   reopenedBlock,
   replaceBlock,
 } from "./page/structuralEdits";
 import { useDrawnBlockCount } from "./page/useDrawnBlockCount";
+import { editTable } from "./table/tableEdits";
 import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
+import { UndoToast, type DeletionNotice } from "./history/UndoToast";
+import { usePageHistory } from "./history/usePageHistory";
+import { useBlockSelection } from "./selection/useBlockSelection";
+import type { PageContext } from "./page/pageContext";
 
 export interface PageViewProps {
   /** The tab showing the page (not read). */
@@ -64,6 +70,13 @@ export function PageView({ pageId }: PageViewProps) {
   const drawnCount = useDrawnBlockCount(Array.isArray(tree?.children) ? tree.children.length : 0);
   const [insertPosition, setInsertPosition] = useState<number | null>(null);
   const [selectedBlock, setSelectedBlock] = useState<number | null>(null);
+  /** Blocks selected as blocks (by id), as a history step restores them. */
+  const [selectedIds, setSelectedIds] = useState<string[]>([]);
+  const selectedIdsRef = useRef(selectedIds);
+  useEffect(() => {
+    selectedIdsRef.current = selectedIds;
+  }, [selectedIds]);
+  const [deletion, setDeletion] = useState<DeletionNotice | null>(null);
   const [focusRequest, setFocusRequest] = useState<FocusRequest | null>(null);
   const [dropTarget, setDropTarget] = useState<string | null>(null);
   const containerRef = useRef<HTMLDivElement>(null);
@@ -88,39 +101,71 @@ export function PageView({ pageId }: PageViewProps) {
 
   const refresh = useCallback(() => setTree(currentTree()), [currentTree, setTree]);
 
-  const applyStructuralChange = useCallback(
-    (change: (root: SchemaComponent) => SchemaComponent | null) => {
-      const base = currentTree();
-      if (!base || !vaultPath || !save) return;
-      const next = change(base);
-      if (!next) return;
-      pageDataEngine.setPage(pageId, vaultPath, next);
-      void save(next);
+  const applyStructuralChange = useCallback<PageContext["applyStructuralChange"]>(
+    (kind, change, options) => {
+      if (!vaultPath || !save) return false;
+      // A page the engine does not hold yet (still being read) starts from the one shown.
+      if (!pageDataEngine.readPage(pageId, vaultPath) && treeRef.current) {
+        pageDataEngine.setPage(pageId, vaultPath, treeRef.current);
+      }
+      const next = pageDataEngine.replacePage(pageId, vaultPath, change, save, {
+        kind,
+        ...options,
+      });
+      if (!next) return false;
       setTree(next);
+      return true;
     },
-    [currentTree, pageId, vaultPath, save, setTree],
+    [pageId, vaultPath, save, setTree],
+  );
+
+  /** Deletes blocks as one step; its undo selects them again, and a notice offers the undo. */
+  const deleteBlocks = useCallback(
+    (positions: number[], kind: EditKind = "delete") => {
+      const tree = currentTree();
+      if (!tree) return;
+      const doomed = new Set(positions.filter((position) => blockAt(tree, position)));
+      const blockIds = [...doomed].flatMap((position) => blockAt(tree, position)?.id ?? []);
+      const deleted = applyStructuralChange(kind, (root) => removeBlocks(root, doomed), {
+        selectionBefore: { type: "blocks", blockIds },
+        selectionAfter: null,
+      });
+      if (!deleted) return;
+      setSelectedIds([]);
+      if (kind === "delete") {
+        setDeletion((last) => ({ serial: (last?.serial ?? 0) + 1, count: doomed.size }));
+      }
+    },
+    [currentTree, applyStructuralChange],
   );
 
   // Stable for the whole life of the view, so the memoised blocks keep it.
   const structuralRef = useRef(applyStructuralChange);
+  const deleteRef = useRef(deleteBlocks);
   useEffect(() => {
     structuralRef.current = applyStructuralChange;
-  }, [applyStructuralChange]);
+    deleteRef.current = deleteBlocks;
+  }, [applyStructuralChange, deleteBlocks]);
   const actions = useMemo<BlockActions>(
     () => ({
       onAdd: (index) => setInsertPosition(index + 1),
       onCopy: (index) =>
-        structuralRef.current((root) => {
+        structuralRef.current("duplicate", (root) => {
           const copy = copyOfBlock(root, index);
           return copy && insertBlock(root, index + 1, copy);
         }),
       onEdit: (index) =>
-        structuralRef.current((root) => {
+        structuralRef.current("edit", (root) => {
           const block = blockAt(root, index);
           return block && replaceBlock(root, index, reopenedBlock(block));
         }),
-      onDelete: (index) =>
-        structuralRef.current((root) => (blockAt(root, index) ? removeBlock(root, index) : null)),
+      onDelete: (index) => deleteRef.current([index]),
+      onTableEdit: (index, edit) =>
+        structuralRef.current("table", (root) => {
+          const block = blockAt(root, index);
+          const edited = block && editTable(block, edit);
+          return edited && replaceBlock(root, index, edited);
+        }),
       onSlashInput: (index) => {
         if (containerRef.current) openSlashInputBelowBlock(containerRef.current, index);
       },
@@ -129,7 +174,8 @@ export function PageView({ pageId }: PageViewProps) {
   );
 
   const onMove = useCallback(
-    (from: number, to: number) => applyStructuralChange((root) => moveBlock(root, from, to)),
+    (from: number, to: number) =>
+      applyStructuralChange("move", (root) => moveBlock(root, from, to)),
     [applyStructuralChange],
   );
 
@@ -163,7 +209,7 @@ export function PageView({ pageId }: PageViewProps) {
       const block = container.querySelector<HTMLElement>(`[data-block-index="${blockIndex}"]`);
       if (!block) return;
       if (block.querySelector('[data-block-type="empty"]')) {
-        applyStructuralChange((root) => removeBlock(root, blockIndex));
+        applyStructuralChange("delete", (root) => removeBlock(root, blockIndex));
         setInsertPosition(blockIndex);
         return;
       }
@@ -172,6 +218,30 @@ export function PageView({ pageId }: PageViewProps) {
     });
     return () => cancelAnimationFrame(frame);
   }, [focusRequest, tree, vaultPath, currentTree, applyStructuralChange]);
+
+  const history = usePageHistory({
+    pageId,
+    vaultPath,
+    ready: !loading && tree !== null,
+    containerRef,
+    currentTree,
+    save,
+    setTree,
+    selectedBlockIds: () => selectedIdsRef.current,
+    selectBlocks: setSelectedIds,
+  });
+  const closeDeletion = useCallback(() => setDeletion(null), []);
+  useBlockSelection({
+    ready: !loading && tree !== null,
+    containerRef,
+    insertOpen: insertPosition !== null,
+    selectedIds,
+    setSelectedIds,
+    currentTree,
+    deleteBlocks,
+    applyStructuralChange,
+    placeSelection: history.place,
+  });
 
   useSlashShortcut(containerRef, { pageId, vaultPath, insertOpen: insertPosition !== null });
 
@@ -204,7 +274,7 @@ export function PageView({ pageId }: PageViewProps) {
 
   const children = Array.isArray(tree.children) ? tree.children : [];
   const slots = blockSlots(children);
-  const pageContext = {
+  const pageContext: PageContext = {
     pageId,
     vaultPath,
     insertOpen: insertPosition !== null,
@@ -213,6 +283,8 @@ export function PageView({ pageId }: PageViewProps) {
     applyStructuralChange,
     setInsertPosition,
     refresh,
+    selectBlocks: setSelectedIds,
+    placeSelection: history.place,
   };
 
   return (
@@ -251,7 +323,7 @@ export function PageView({ pageId }: PageViewProps) {
               block={children[position] as SchemaComponent}
               index={position}
               blockId={blockId}
-              selected={selectedBlock === position}
+              selected={selectedBlock === position || selectedIds.includes(blockId)}
               dropTarget={dropTarget === blockId}
               pages={pages}
               pageId={pageId}
@@ -264,6 +336,17 @@ export function PageView({ pageId }: PageViewProps) {
           ))}
         </SortableBlocks>
         <div data-editor-blank="" className="h-64 w-full" />
+        <div aria-live="polite" className="sr-only" data-history-announcement="">
+          {history.announcement}
+        </div>
+        {deletion && (
+          <UndoToast
+            key={deletion.serial}
+            notice={deletion}
+            onUndo={() => history.run("undo")}
+            onClose={closeDeletion}
+          />
+        )}
       </div>
     </>
   );

@@ -22,6 +22,7 @@ import { useState, type FocusEvent, type MouseEvent, type ReactNode } from "reac
 import type { SchemaComponent } from "../../engine/model";
 import { CONTAINED_DRAWING } from "../../engine/safety/containedDrawing";
 import { useTexts } from "../../i18n/i18nContext";
+import type { TableEdit } from "../table/tableEdits";
 
 export interface BlockActions {
   onAdd(index: number): void;
@@ -30,6 +31,8 @@ export interface BlockActions {
   onDelete(index: number): void;
   /** Opens the floating slash input below the block. */
   onSlashInput(index: number): void;
+  /** Adds or removes a row or column of a table block. */
+  onTableEdit(index: number, edit: TableEdit): void;
 }
 
 export interface BlockFrameProps {

@@ -139,7 +139,10 @@ describe("block picker", () => {
     const view = await lineAtEnd(createTextBlock("a"), createTextBlock("b"));
     fireEvent.keyDown(view.line()!, { key: "Escape" });
     const first = view.container.querySelector('[data-block-index="0"] [contenteditable="true"]')!;
-    fireEvent.keyDown(first, { key: "Enter" });
+    fireEvent.focus(first);
+    fireEvent.click(
+      view.container.querySelector('[data-block-index="0"] button[aria-label="Add block"]')!,
+    );
     view.type("/tab");
     view.key("Enter");
     expect(view.children().map((block) => block.element)).toEqual(["div", "div", "div"]);

@@ -1,6 +1,7 @@
 // Changes the insertion line makes to the cached page: each builds a new tree
-// from the data engine's, stores it, writes it at once and announces it.
-import { pageDataEngine } from "../../engine/data";
+// from the data engine's through its edit door (one step of the page's
+// history), writes it at once and announces it.
+import { pageDataEngine, type EditKind } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
 import { sendPageUpdated } from "../editorEvents";
 import { createPageSaver } from "../page/pageSave";
@@ -9,13 +10,13 @@ import { insertBlock, removeBlock } from "../page/structuralEdits";
 function replacePage(
   pageId: string,
   vaultPath: string,
+  kind: EditKind,
   change: (root: SchemaComponent) => SchemaComponent,
 ): boolean {
-  const cached = pageDataEngine.readPage(pageId, vaultPath);
-  if (!cached) return false;
-  const next = change(cached);
-  pageDataEngine.setPage(pageId, vaultPath, next);
-  void createPageSaver(vaultPath, pageId)(next);
+  if (!pageDataEngine.readPage(pageId, vaultPath)) return false;
+  pageDataEngine.replacePage(pageId, vaultPath, change, createPageSaver(vaultPath, pageId), {
+    kind,
+  });
   sendPageUpdated(pageId);
   return true;
 }
@@ -27,9 +28,9 @@ export function insertBlockAt(
   position: number,
   block: SchemaComponent,
 ): boolean {
-  return replacePage(pageId, vaultPath, (root) => insertBlock(root, position, block));
+  return replacePage(pageId, vaultPath, "insert", (root) => insertBlock(root, position, block));
 }
 
 export function removeBlockAt(pageId: string, vaultPath: string, position: number): boolean {
-  return replacePage(pageId, vaultPath, (root) => removeBlock(root, position));
+  return replacePage(pageId, vaultPath, "delete", (root) => removeBlock(root, position));
 }

@@ -9,6 +9,8 @@ import { renderSchema, type RenderSchemaOptions } from "../../engine/render";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import { useTexts } from "../../i18n/i18nContext";
 import { BlockFrame, type BlockActions } from "../frame/BlockFrame";
+import { TableTools } from "../table/TableTools";
+import { tableRows } from "../table/tableEdits";
 import { BlockErrorBoundary } from "./BlockErrorBoundary";
 import type { PageLink } from "./pageLinks";
 
@@ -50,6 +52,7 @@ export const PageBlock = memo(function PageBlock({
   insertionLine,
 }: PageBlockProps) {
   const { t } = useTexts();
+  const rows = tableRows(block);
   // Drawn from a copy: `$pages` is offered to the block, never stored in it.
   const drawn = useMemo(
     () => ({ ...block, data: { ...block.data, $pages: pages } }),
@@ -70,13 +73,30 @@ export const PageBlock = memo(function PageBlock({
             block={block}
             fallback={fillPlaceholder(t.editor.blockError, "position", index + 1)}
           >
-            <DrawnBlock
-              schema={drawn}
-              pageId={pageId}
-              vaultPath={vaultPath}
-              onUpdate={onUpdate}
-              onSave={onSave}
-            />
+            {rows ? (
+              <div className="group/table">
+                <DrawnBlock
+                  schema={drawn}
+                  pageId={pageId}
+                  vaultPath={vaultPath}
+                  onUpdate={onUpdate}
+                  onSave={onSave}
+                />
+                <TableTools
+                  rows={rows.length}
+                  columns={Math.max(1, ...rows.map((row) => row.cells.length))}
+                  onEdit={(edit) => actions.onTableEdit(index, edit)}
+                />
+              </div>
+            ) : (
+              <DrawnBlock
+                schema={drawn}
+                pageId={pageId}
+                vaultPath={vaultPath}
+                onUpdate={onUpdate}
+                onSave={onSave}
+              />
+            )}
           </BlockErrorBoundary>
         </BlockFrame>
       </div>

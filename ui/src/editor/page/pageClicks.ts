@@ -6,7 +6,7 @@ import type { MouseEvent } from "react";
 import type { PageEntry } from "../../services/types";
 import { openWebLink } from "../../services/webLinks";
 import type { PageContext } from "./pageContext";
-import { enclosingBlock } from "./blockFields";
+import { enclosingBlock, fieldsOf, focusAtEnd } from "./blockFields";
 import { removeBlock } from "./structuralEdits";
 
 export interface ClickContext extends PageContext {
@@ -48,11 +48,27 @@ function openNoteLink(target: Element, page: ClickContext): boolean {
   return true;
 }
 
+/**
+ * A button inside a block that adds a field (a list's "+") hands the caret to
+ * the new field once it is drawn, so the next key lands there.
+ */
+function focusAddedField(target: Element): void {
+  const button = target.closest("button");
+  const block = button && enclosingBlock(button);
+  if (!block) return;
+  const before = fieldsOf(block.element);
+  requestAnimationFrame(() => {
+    const added = fieldsOf(block.element).find((field) => !before.includes(field));
+    if (added) focusAtEnd(added);
+  });
+}
+
 export function handlePageClick(event: MouseEvent, page: ClickContext): void {
   const target = event.target;
   if (!(target instanceof Element)) return;
   followAnchor(event, target, page);
   if (openNoteLink(target, page)) return;
+  focusAddedField(target);
 
   // Every click inside a page writes it once, so a failed write is retried.
   const cached = page.currentTree();
@@ -64,7 +80,7 @@ export function handlePageClick(event: MouseEvent, page: ClickContext): void {
   const empty = target.closest('[data-block-type="empty"]');
   const block = empty && enclosingBlock(empty);
   if (block) {
-    page.applyStructuralChange((root) => removeBlock(root, block.index));
+    page.applyStructuralChange("delete", (root) => removeBlock(root, block.index));
     page.setInsertPosition(block.index);
     return;
   }

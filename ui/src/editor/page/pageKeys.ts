@@ -1,12 +1,27 @@
 // Keys typed in a block's field, handled as they bubble up to the page:
-// Enter opens the insertion line below, Backspace in an emptied block deletes
-// it, the arrows move between text and heading blocks.
+// Enter splits a text block or list item at the caret (Shift+Enter breaks the
+// line inside the block), Backspace at the start of a block joins it to the
+// one above and in an emptied block deletes it, the arrows move between text
+// and heading blocks from a field's first or last line.
 import type { KeyboardEvent } from "react";
+import type { PageSelection } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
 import { sendFocusBlock } from "../editorEvents";
-import { enclosingBlock, fieldsOf, focusAtEnd, isEditingTarget, isFieldEmpty } from "./blockFields";
+import { readTextSelection } from "../history/textSelection";
+import { leavesField, moveCaretInto } from "./arrowKeys";
+import {
+  EDITABLE_FIELD,
+  enclosingBlock,
+  fieldsOf,
+  focusAtEnd,
+  isEditingTarget,
+  isFieldEmpty,
+  isTextInput,
+} from "./blockFields";
+import { editTable, tableRows } from "../table/tableEdits";
 import type { PageContext } from "./pageContext";
-import { removeBlock } from "./structuralEdits";
+import { blockAt, removeBlock, replaceBlock } from "./structuralEdits";
+import { backspaceAtStart, enterAt, isTextLike, type TextEditOutcome } from "./textEdits";
 
 /** Whether the block's root is itself editable: the stops of arrow-key navigation. */
 export function isEditableBlock(child: unknown): boolean {
@@ -25,6 +40,88 @@ export function nearestEditableBlock(children: readonly unknown[], start: number
   return -1;
 }
 
+interface Caret {
+  field: number;
+  start: number;
+  end: number;
+}
+
+/** The field's position in its block and the selected text range in it. */
+function caretIn(field: HTMLElement, block: HTMLElement, page: PageContext): Caret | null {
+  const container = field.closest<HTMLElement>("[data-page-id]");
+  const selection = container && readTextSelection(container, page.currentTree());
+  if (selection?.type !== "text") return null;
+  const index = fieldsOf(block).indexOf(field);
+  if (index < 0 || selection.field !== index) return null;
+  return {
+    field: index,
+    start: Math.min(selection.anchor, selection.focus),
+    end: Math.max(selection.anchor, selection.focus),
+  };
+}
+
+/** Applies a text edit as one step and puts the caret where it says. */
+function applyTextEdit(
+  outcome: TextEditOutcome,
+  kind: "split" | "join",
+  page: PageContext,
+): boolean {
+  if (!outcome) return false;
+  if ("selectBlock" in outcome) {
+    page.selectBlocks([outcome.selectBlock]);
+    return true;
+  }
+  const caret: PageSelection = {
+    type: "text",
+    blockId: outcome.caret.blockId,
+    field: outcome.caret.field,
+    anchor: outcome.caret.offset,
+    focus: outcome.caret.offset,
+  };
+  if (!page.applyStructuralChange(kind, () => outcome.root, { selectionAfter: caret }))
+    return false;
+  page.placeSelection(caret);
+  return true;
+}
+
+function onEnter(
+  event: KeyboardEvent,
+  field: HTMLElement,
+  block: HTMLElement,
+  index: number,
+  page: PageContext,
+) {
+  const tree = page.currentTree();
+  const caret = caretIn(field, block, page);
+  // No line break is ever typed into a block by the browser.
+  event.preventDefault();
+  if (!tree || !caret) return;
+  if (event.shiftKey) {
+    const target = blockAt(tree, index);
+    if (!target || !isTextLike(target) || caret.field !== 0) return;
+    const text = target.data!.content as string;
+    const broken = {
+      ...target,
+      data: { ...target.data, content: `${text.slice(0, caret.start)}\n${text.slice(caret.end)}` },
+    };
+    applyTextEdit(
+      {
+        root: replaceBlock(tree, index, broken),
+        caret: { blockId: target.id ?? "", field: 0, offset: caret.start + 1 },
+      },
+      "split",
+      page,
+    );
+    return;
+  }
+  if (applyTextEdit(enterAt(tree, index, caret.field, caret.start, caret.end), "split", page))
+    return;
+  if (!isFieldEmpty(field)) {
+    page.refresh();
+    page.setInsertPosition(index + 1);
+  }
+}
+
 function onBackspace(
   event: KeyboardEvent,
   field: HTMLElement,
@@ -32,6 +129,17 @@ function onBackspace(
   position: number,
   page: PageContext,
 ) {
+  const tree = page.currentTree();
+  const caret = !isTextInput(field) ? caretIn(field, block, page) : null;
+  if (tree && caret && caret.start === 0 && caret.end === 0) {
+    const outcome = backspaceAtStart(tree, position, caret.field);
+    if (outcome) {
+      event.preventDefault();
+      applyTextEdit(outcome, "join", page);
+      return;
+    }
+  }
+  if (!isFieldEmpty(field)) return;
   const fields = fieldsOf(block);
   // One emptied cell or list item must not take the filled rest of its table
   // or list with it: the block goes only when nothing in it holds text.
@@ -45,19 +153,64 @@ function onBackspace(
   }
   event.preventDefault();
   const blockCount = page.currentTree()?.children?.length ?? 0;
-  page.applyStructuralChange((root) => removeBlock(root, position));
+  page.applyStructuralChange("delete", (root) => removeBlock(root, position));
   if (position > 0) sendFocusBlock(position - 1);
   else if (blockCount > 1) sendFocusBlock(0);
 }
 
-function onArrow(event: KeyboardEvent, position: number, step: 1 | -1, page: PageContext) {
+/** Tab in a table's last cell adds a row and moves into its first cell. */
+function onTab(
+  event: KeyboardEvent,
+  field: HTMLElement,
+  block: HTMLElement,
+  index: number,
+  page: PageContext,
+) {
+  if (event.shiftKey || !field.matches("td, th")) return;
+  const fields = fieldsOf(block);
+  if (fields.at(-1) !== field) return;
+  const tree = page.currentTree();
+  const table = tree && blockAt(tree, index);
+  const rows = tableRows(table);
+  if (!table || !rows) return;
+  event.preventDefault();
+  const edited = editTable(table, { type: "addRow", at: rows.length });
+  if (!edited) return;
+  const firstNewCell: PageSelection = {
+    type: "text",
+    blockId: table.id ?? "",
+    field: fields.length,
+    anchor: 0,
+    focus: 0,
+  };
+  if (
+    page.applyStructuralChange("table", (root) => replaceBlock(root, index, edited), {
+      selectionAfter: firstNewCell,
+    })
+  ) {
+    page.placeSelection(firstNewCell);
+  }
+}
+
+function onArrow(
+  event: KeyboardEvent,
+  field: HTMLElement,
+  position: number,
+  step: 1 | -1,
+  page: PageContext,
+) {
   const tree = page.currentTree();
   const children = tree?.children ?? [];
   if (step === -1 ? position <= 0 : position >= children.length - 1) return;
+  if (!leavesField(field, step)) return;
   event.preventDefault();
   if (tree) void page.save(tree);
   const target = nearestEditableBlock(children, position + step, step);
-  if (target >= 0) sendFocusBlock(target);
+  const container = field.closest<HTMLElement>("[data-page-id]");
+  const element = target >= 0 ? container?.querySelector(`[data-block-index="${target}"]`) : null;
+  const targetField = element?.querySelector<HTMLElement>(EDITABLE_FIELD);
+  if (targetField) moveCaretInto(targetField, step);
+  else if (target >= 0) sendFocusBlock(target);
 }
 
 export function handlePageKey(event: KeyboardEvent, page: PageContext): void {
@@ -69,21 +222,19 @@ export function handlePageKey(event: KeyboardEvent, page: PageContext): void {
   if (!block) return;
   switch (event.key) {
     case "Enter":
-      // No line break is ever typed into a block.
-      event.preventDefault();
-      if (!isFieldEmpty(field)) {
-        page.refresh();
-        page.setInsertPosition(block.index + 1);
-      }
+      onEnter(event, field, block.element, block.index, page);
       return;
     case "Backspace":
-      if (isFieldEmpty(field)) onBackspace(event, field, block.element, block.index, page);
+      onBackspace(event, field, block.element, block.index, page);
+      return;
+    case "Tab":
+      onTab(event, field, block.element, block.index, page);
       return;
     case "ArrowUp":
-      onArrow(event, block.index, -1, page);
+      onArrow(event, field, block.index, -1, page);
       return;
     case "ArrowDown":
-      onArrow(event, block.index, 1, page);
+      onArrow(event, field, block.index, 1, page);
       return;
   }
 }

@@ -32,6 +32,17 @@ export function removeBlock(root: SchemaComponent, position: number): SchemaComp
   );
 }
 
+/** Removes the children at the given positions. */
+export function removeBlocks(
+  root: SchemaComponent,
+  positions: ReadonlySet<number>,
+): SchemaComponent {
+  return withChildren(
+    root,
+    childrenOf(root).filter((_, i) => !positions.has(i)),
+  );
+}
+
 export function replaceBlock(root: SchemaComponent, position: number, block: SchemaComponent) {
   return withChildren(
     root,

@@ -5,7 +5,14 @@ import type { SchemaComponent } from "../model";
 import { evaluateExpression, parseEventExpression, type V8Context } from "../expression";
 import { log } from "./log";
 import type { SaveFunction } from "./pageCache";
-import { arrayPush, arraySplice, arrayUpdate, executeComplexUpdate, updateField } from "./updates";
+import {
+  arrayPush,
+  arraySplice,
+  arrayUpdate,
+  executeComplexUpdate,
+  updateField,
+  type EditIntent,
+} from "./updates";
 
 const counters = { handleEvent: 0 };
 
@@ -29,6 +36,7 @@ export function handleEvent(
   context: V8Context,
   onSave: SaveFunction,
   ownerId?: string,
+  intent?: EditIntent,
 ): SchemaComponent | null {
   log.debug(`handleEvent() #${++counters.handleEvent}`, {
     pageId,
@@ -48,6 +56,7 @@ export function handleEvent(
         evaluateExpression(parsed.value, context),
         onSave,
         ownerId,
+        intent,
       );
       break;
     case "push":
@@ -59,6 +68,7 @@ export function handleEvent(
         evaluateExpression(parsed.value, context),
         onSave,
         ownerId,
+        intent,
       );
       break;
     case "splice":
@@ -71,6 +81,7 @@ export function handleEvent(
         parsed.count || 1,
         onSave,
         ownerId,
+        intent,
       );
       break;
     case "update":
@@ -84,11 +95,20 @@ export function handleEvent(
         evaluateExpression(parsed.value, context),
         onSave,
         ownerId,
+        intent,
       );
       break;
     case "complex":
       log.debug("handleEvent() executing COMPLEX", { pageId });
-      result = executeComplexUpdate(pageId, vaultPath, parsed.fullExpr, context, onSave, ownerId);
+      result = executeComplexUpdate(
+        pageId,
+        vaultPath,
+        parsed.fullExpr,
+        context,
+        onSave,
+        ownerId,
+        intent,
+      );
       break;
   }
   log.debug("handleEvent() completed", { pageId, type: parsed.type, hasResult: result !== null });

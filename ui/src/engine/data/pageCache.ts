@@ -120,6 +120,21 @@ export function writePage(
   });
 }
 
+/**
+ * Stores the tree and starts its write at once (structural edits). A write
+ * still waiting for its quiet interval stays scheduled and later writes the
+ * newest tree again.
+ */
+export function savePageNow(
+  pageId: string,
+  vaultPath: string,
+  schema: SchemaComponent,
+  onSave: SaveFunction,
+): void {
+  cache.set(pageId, { schema, vaultPath });
+  startSave(pageId, onSave, schema);
+}
+
 function flushPage(pageId: string, pending: PendingWrite): void {
   clearTimeout(pending.timer);
   const entry = cache.get(pageId);

@@ -1,6 +1,10 @@
 // The one page data engine of the interface: it owns the cached content
-// trees of opened pages until they are written back.
+// trees of opened pages until they are written back, and every page's
+// history of edits.
+import { editPage, redoPage, replacePage, sealHistory, undoPage } from "./editPage";
 import { handleEvent } from "./handleEvent";
+import { dropHistory, historyDepth, keepHistories } from "./history/pageHistory";
+import { setSelectionSource } from "./history/selectionSource";
 import { debounceMs, flushPendingWrites, init, readPage, setPage, writePage } from "./pageCache";
 import { arrayPush, arraySplice, arrayUpdate, executeComplexUpdate, updateField } from "./updates";
 
@@ -17,4 +21,13 @@ export const pageDataEngine = {
   arrayUpdate,
   executeComplexUpdate,
   handleEvent,
+  editPage,
+  replacePage,
+  undoPage,
+  redoPage,
+  sealHistory,
+  historyDepth,
+  keepHistories,
+  dropHistory,
+  setSelectionSource,
 };

@@ -1,78 +1,76 @@
-// The five ways an event changes a cached page. Each works on a copy of the
-// cached tree (the cache itself is never changed in place), applies the
-// change to the node that owns the data, stores the copy and schedules its
-// write. A change that cannot be applied stores and writes nothing.
+// The five ways an event changes a cached page. Each goes through the edit
+// door (`editPage`): the change is made on a draft of the cached tree (the
+// cache itself is never changed in place), on the node that owns the data,
+// and recorded in the page's history. A change that cannot be applied stores,
+// records and writes nothing.
+import type { Draft } from "immer";
 import {
-  deepClone,
+  defineOwn,
   findPathToId,
   getArrayByPath,
-  defineOwn,
   nodeAtPath,
   setByPath,
   type SchemaComponent,
 } from "../model";
 import { errorKind, executeStatement, type V8Context } from "../expression";
+import { editPage, type EditOptions, type PageDraft } from "./editPage";
 import { log } from "./log";
-import { readPage, writePage, type SaveFunction } from "./pageCache";
+import { readPage, type SaveFunction } from "./pageCache";
+import { reconcile } from "./reconcile";
 
 const counters = { updateField: 0, arrayPush: 0, arraySplice: 0, arrayUpdate: 0 };
 
-interface WorkingCopy {
-  root: SchemaComponent;
-  target: SchemaComponent;
-  found: boolean;
+/** How an event's change joins the history: a component change of its own unless told otherwise. */
+export type EditIntent = Pick<EditOptions, "kind" | "typing">;
+const COMPONENT_CHANGE: EditIntent = { kind: "change" };
+
+/**
+ * The owner's path in the tree, or null (the content root is changed then).
+ * Owners are mostly blocks, so the blocks' own ids are looked at before any
+ * block is searched inside.
+ */
+function ownerPath(root: SchemaComponent, ownerId: string | undefined): number[] | null {
+  if (ownerId === undefined) return null;
+  const children = Array.isArray(root.children) ? root.children : [];
+  const position = children.findIndex(
+    (child) => typeof child === "object" && child !== null && child.id === ownerId,
+  );
+  if (position >= 0) return [position];
+  return findPathToId(root, ownerId);
 }
 
 /**
- * Copies the cached page and finds the node to change: the owner when it is
- * in the tree, else the content root. Null when the page is not cached for
- * this vault.
+ * Runs `apply` on the draft of the node that owns the data: the owner when it
+ * is in the tree, else the content root. `apply` returns false to give up.
  */
-function workingCopy(
+function changeOwner(
   operation: string,
   pageId: string,
   vaultPath: string,
   ownerId: string | undefined,
-): WorkingCopy | null {
-  const cached = readPage(pageId, vaultPath);
-  if (!cached) {
+  onSave: SaveFunction,
+  intent: EditIntent,
+  apply: (target: PageDraft, base: SchemaComponent) => boolean,
+): SchemaComponent | null {
+  if (!readPage(pageId, vaultPath)) {
     log.debug(`${operation}() aborted - schema not found`, { pageId });
     return null;
   }
-  const path = ownerId === undefined ? null : findPathToId(cached, ownerId);
-  if (!path) {
-    const root = deepClone(cached);
-    return { root, target: root, found: false };
-  }
-  log.debug(`${operation}() found component`, { pageId, path });
-  return { ...copyAlongPath(cached, path), found: true };
-}
-
-/**
- * A new tree in which only the owner is a deep copy and the nodes above it
- * are shallow copies; every other node is shared with the cached tree, which
- * is never changed in place. A keystroke thus costs one block's copy, not the
- * page's, and the drawn blocks that did not change keep their identity.
- */
-function copyAlongPath(
-  cached: SchemaComponent,
-  path: readonly number[],
-): { root: SchemaComponent; target: SchemaComponent } {
-  if (path.length === 0) {
-    const root = deepClone(cached);
-    return { root, target: root };
-  }
-  const root: SchemaComponent = { ...cached };
-  let parent = root;
-  path.forEach((position, depth) => {
-    const children = [...(parent.children as SchemaComponent[])];
-    const child = nodeAtPath(parent, [position]);
-    const copy = depth === path.length - 1 ? deepClone(child) : { ...child };
-    children[position] = copy;
-    parent.children = children;
-    parent = copy;
-  });
-  return { root, target: parent };
+  return editPage(
+    pageId,
+    vaultPath,
+    (draft, root) => {
+      const path = ownerPath(root, ownerId);
+      if (path) log.debug(`${operation}() found component`, { pageId, path });
+      else if (operation === "updateField")
+        log.debug("updateField() component not found", { pageId });
+      const target = (path ? nodeAtPath(draft as SchemaComponent, path) : draft) as PageDraft;
+      const base = path ? nodeAtPath(root, path) : root;
+      return apply(target, base);
+    },
+    onSave,
+    intent,
+  );
 }
 
 export function updateField(
@@ -82,6 +80,7 @@ export function updateField(
   value: unknown,
   onSave: SaveFunction,
   ownerId?: string,
+  intent: EditIntent = COMPONENT_CHANGE,
 ): SchemaComponent | null {
   log.debug(`updateField() #${++counters.updateField}`, {
     pageId,
@@ -89,29 +88,27 @@ export function updateField(
     valueType: typeof value,
     componentId: ownerId,
   });
-  const copy = workingCopy("updateField", pageId, vaultPath, ownerId);
-  if (!copy) return null;
-  if (!copy.found) log.debug("updateField() component not found", { pageId });
-  try {
-    setByPath(copy.target, path, value);
-  } catch (error) {
-    // A text or number in the way cannot take keys; the page stays as it was.
-    log.error("updateField() failed", { pageId, path, error: String(error) });
-    return null;
-  }
-  log.debug("updateField() completed", { pageId, path });
-  writePage(pageId, vaultPath, copy.root, onSave);
-  return copy.root;
+  return changeOwner("updateField", pageId, vaultPath, ownerId, onSave, intent, (target) => {
+    try {
+      setByPath(target as Record<string, unknown>, path, value);
+    } catch (error) {
+      // A text or number in the way cannot take keys; the page stays as it was.
+      log.error("updateField() failed", { pageId, path, error: String(error) });
+      return false;
+    }
+    log.debug("updateField() completed", { pageId, path });
+    return true;
+  });
 }
 
-/** The list at the path of the working copy's target, or null after logging the abort. */
+/** The list at the path of the target, or null after logging the abort. */
 function targetList(
   operation: string,
   pageId: string,
-  copy: WorkingCopy,
+  target: PageDraft,
   path: string,
-): unknown[] | null {
-  const list = getArrayByPath(copy.target, path);
+): Draft<unknown[]> | null {
+  const list = getArrayByPath(target, path);
   if (!list) log.debug(`${operation}() aborted - target is not array`, { pageId, path });
   return list ?? null;
 }
@@ -123,15 +120,16 @@ export function arrayPush(
   item: unknown,
   onSave: SaveFunction,
   ownerId?: string,
+  intent: EditIntent = COMPONENT_CHANGE,
 ): SchemaComponent | null {
   log.debug(`arrayPush() #${++counters.arrayPush}`, { pageId, path, componentId: ownerId });
-  const copy = workingCopy("arrayPush", pageId, vaultPath, ownerId);
-  const list = copy && targetList("arrayPush", pageId, copy, path);
-  if (!copy || !list) return null;
-  list.push(item);
-  log.debug("arrayPush() completed", { pageId, newLength: list.length });
-  writePage(pageId, vaultPath, copy.root, onSave);
-  return copy.root;
+  return changeOwner("arrayPush", pageId, vaultPath, ownerId, onSave, intent, (target) => {
+    const list = targetList("arrayPush", pageId, target, path);
+    if (!list) return false;
+    list.push(item);
+    log.debug("arrayPush() completed", { pageId, newLength: list.length });
+    return true;
+  });
 }
 
 export function arraySplice(
@@ -142,6 +140,7 @@ export function arraySplice(
   count: number,
   onSave: SaveFunction,
   ownerId?: string,
+  intent: EditIntent = COMPONENT_CHANGE,
 ): SchemaComponent | null {
   log.debug(`arraySplice() #${++counters.arraySplice}`, {
     pageId,
@@ -150,14 +149,14 @@ export function arraySplice(
     count,
     componentId: ownerId,
   });
-  const copy = workingCopy("arraySplice", pageId, vaultPath, ownerId);
-  const list = copy && targetList("arraySplice", pageId, copy, path);
-  if (!copy || !list) return null;
-  // The usual list rules: negative counts from the end, past the end removes nothing.
-  list.splice(index ?? 0, count);
-  log.debug("arraySplice() completed", { pageId, newLength: list.length });
-  writePage(pageId, vaultPath, copy.root, onSave);
-  return copy.root;
+  return changeOwner("arraySplice", pageId, vaultPath, ownerId, onSave, intent, (target) => {
+    const list = targetList("arraySplice", pageId, target, path);
+    if (!list) return false;
+    // The usual list rules: negative counts from the end, past the end removes nothing.
+    list.splice(index ?? 0, count);
+    log.debug("arraySplice() completed", { pageId, newLength: list.length });
+    return true;
+  });
 }
 
 function isRecord(value: unknown): value is Record<string, unknown> {
@@ -173,6 +172,7 @@ export function arrayUpdate(
   value: unknown,
   onSave: SaveFunction,
   ownerId?: string,
+  intent: EditIntent = COMPONENT_CHANGE,
 ): SchemaComponent | null {
   log.debug(`arrayUpdate() #${++counters.arrayUpdate}`, {
     pageId,
@@ -182,22 +182,21 @@ export function arrayUpdate(
     valueType: typeof value,
     componentId: ownerId,
   });
-  const copy = workingCopy("arrayUpdate", pageId, vaultPath, ownerId);
-  if (!copy) return null;
-  const list = getArrayByPath(copy.target, path);
-  const element = list?.[index];
-  // A text or number element cannot take a field, so only records are changed.
-  if (!isRecord(element)) {
-    log.debug("arrayUpdate() aborted - invalid target or index", {
-      pageId,
-      isArray: Array.isArray(list),
-    });
-    return null;
-  }
-  defineOwn(element, field, value);
-  log.debug("arrayUpdate() completed", { pageId, index, field });
-  writePage(pageId, vaultPath, copy.root, onSave);
-  return copy.root;
+  return changeOwner("arrayUpdate", pageId, vaultPath, ownerId, onSave, intent, (target) => {
+    const list = getArrayByPath(target, path);
+    const element = list?.[index];
+    // A text or number element cannot take a field, so only records are changed.
+    if (!isRecord(element)) {
+      log.debug("arrayUpdate() aborted - invalid target or index", {
+        pageId,
+        isArray: Array.isArray(list),
+      });
+      return false;
+    }
+    defineOwn(element, field, value);
+    log.debug("arrayUpdate() completed", { pageId, index, field });
+    return true;
+  });
 }
 
 /** The size of a data record as text: lines name sizes, never the note's text. */
@@ -212,37 +211,46 @@ export function executeComplexUpdate(
   context: V8Context,
   onSave: SaveFunction,
   ownerId?: string,
+  intent: EditIntent = COMPONENT_CHANGE,
 ): SchemaComponent | null {
   log.debug("executeComplexUpdate()", {
     pageId,
     statementLength: statement.length,
     componentId: ownerId,
   });
-  const copy = workingCopy("executeComplexUpdate", pageId, vaultPath, ownerId);
-  if (!copy) return null;
-  const data = copy.target.data;
-  if (data === undefined) {
-    log.debug("executeComplexUpdate() aborted - targetSchema.data is undefined", { pageId });
-    return null;
-  }
-  const loopVars = context.loopVars ?? {};
-  log.debug("executeComplexUpdate() before execution", {
+  return changeOwner(
+    "executeComplexUpdate",
     pageId,
-    paramNames: ["data", "event", ...Object.keys(loopVars)],
-    dataSizeBefore: dataSize(data),
-  });
-  const outcome = executeStatement(statement, { data, event: context.event, loopVars });
-  if (!outcome.ok) {
-    log.error("executeComplexUpdate() error", { pageId, error: errorKind(outcome.error) });
-    return null;
-  }
-  const dataAfter = outcome.data;
-  copy.target.data = dataAfter;
-  log.debug("executeComplexUpdate() after execution", {
-    pageId,
-    dataSizeAfter: dataSize(dataAfter),
-  });
-  log.debug("executeComplexUpdate() completed", { pageId });
-  writePage(pageId, vaultPath, copy.root, onSave);
-  return copy.root;
+    vaultPath,
+    ownerId,
+    onSave,
+    intent,
+    (target, base) => {
+      const data = base.data;
+      if (data === undefined) {
+        log.debug("executeComplexUpdate() aborted - targetSchema.data is undefined", { pageId });
+        return false;
+      }
+      const loopVars = context.loopVars ?? {};
+      log.debug("executeComplexUpdate() before execution", {
+        pageId,
+        paramNames: ["data", "event", ...Object.keys(loopVars)],
+        dataSizeBefore: dataSize(data),
+      });
+      const outcome = executeStatement(statement, { data, event: context.event, loopVars });
+      if (!outcome.ok) {
+        log.error("executeComplexUpdate() error", { pageId, error: errorKind(outcome.error) });
+        return false;
+      }
+      // Only the values the statement changed are replaced, so typing in one
+      // table cell records that cell and not the whole table.
+      target.data = reconcile(target.data, outcome.data) as PageDraft["data"];
+      log.debug("executeComplexUpdate() after execution", {
+        pageId,
+        dataSizeAfter: dataSize(outcome.data),
+      });
+      log.debug("executeComplexUpdate() completed", { pageId });
+      return true;
+    },
+  );
 }

@@ -1,8 +1,9 @@
 // Elements whose content the browser owns while the user types: an editable
 // element showing one text, and a text field showing a value. No redraw
-// happens after `input` events, so the drawn content must not be re-applied
-// on every draw: it is written only when a draw computes something new, and
-// not at all when the element already shows it (which keeps the caret).
+// happens after `input` events, so the drawn text can lag behind what the
+// element shows; every draw compares the two and writes the stored one only
+// when they differ (an undo brings back text that was typed since the last
+// draw), which leaves the caret alone while they agree.
 import { useLayoutEffect, useRef, type ElementType } from "react";
 import { toTemplateText } from "../expression";
 
@@ -22,12 +23,9 @@ export function LiveElement({ tag, props, text, value }: LiveElementProps) {
     if (element && text !== undefined && element.textContent !== text) {
       element.textContent = text;
     }
-  }, [text]);
-  useLayoutEffect(() => {
-    const element = ref.current;
     const shown = toTemplateText(value);
     if (element && value !== undefined && element.value !== shown) element.value = shown;
-  }, [value]);
+  });
   const Tag = tag as ElementType;
   return <Tag {...props} ref={ref} />;
 }

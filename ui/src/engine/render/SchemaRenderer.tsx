@@ -22,6 +22,7 @@ import { DrawLimitNotice, type DrawBudget } from "../drawLimits";
 import { isDebugLoggingEnabled } from "../logging/logger";
 import { filterProps, isElementAllowed } from "../safety/markupFilter";
 import { createCallCounters } from "./callCounters";
+import { editIntent } from "./editIntent";
 import { eventRecord } from "./eventRecord";
 import { LiveElement } from "./LiveElement";
 import { log } from "./log";
@@ -191,6 +192,7 @@ function bindEvents(
         { ...context, event: record },
         onSave,
         ownerId,
+        editIntent(eventName, event),
       );
       if (eventName !== "input") onUpdate();
       if (isDebugLoggingEnabled())
