@@ -4,6 +4,7 @@ import "./diagnostics/publishRenderTracker";
 import "./engine/data/flushOnClose";
 import { I18nProvider } from "./i18n/I18nProvider";
 import { installCloseHandshake, onBeforeClose } from "./platform/closeHandshake";
+import { attachHistoryBudget } from "./history/historyBudget";
 import { attachTabStatePersistence, tabStateSaved } from "./services/tabStateService";
 import { AppRoot } from "./shell/AppRoot";
 import { attachSandboxLoadOnVaultOpen, attachTabResetOnVaultOpen } from "./shell/startup";
@@ -23,6 +24,7 @@ onBeforeClose(async () => {
 attachTabStatePersistence();
 attachTabResetOnVaultOpen();
 attachSandboxLoadOnVaultOpen();
+attachHistoryBudget();
 
 const root = document.getElementById("root");
 if (root) {
