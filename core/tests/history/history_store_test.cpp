@@ -33,7 +33,8 @@ std::string pageText(int blocks, int edited = -1, std::string_view word = "") {
   for (int i = 0; i < blocks; ++i) {
     text += "        {\"id\": \"block-" + std::to_string(i) + "\", \"text\": \"Paragraph " +
             std::to_string(i * 7919 % 1000) + " about the quarterly plan and its owners" +
-            (i == edited ? std::string(" ") + std::string(word) : "") + "\"},\n";
+            (i == edited ? std::string(" ") + std::string(word) : "") + "\"}" +
+            (i + 1 < blocks ? ",\n" : "\n");
   }
   return text + "      ]\n    }\n  }\n}\n";
 }
