@@ -48,7 +48,9 @@ double msSince(Clock::time_point start) {
 
 double percentile(std::vector<double> samples, double p) {
   std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0 : samples[static_cast<std::size_t>(p * (samples.size() - 1))];
+  return samples.empty()
+             ? 0
+             : samples[static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1))];
 }
 
 struct Row {
@@ -59,7 +61,8 @@ struct Row {
 };
 std::vector<Row> rows;
 
-/** A page file in the engine's shape: `blocks` paragraphs, pretty-printed like the engine writes. */
+/** A page file in the engine's shape: `blocks` paragraphs, pretty-printed like the engine writes.
+ */
 boost::json::value pageFile(std::string_view id, int blocks, int edited, int round) {
   boost::json::array children;
   for (int i = 0; i < blocks; ++i) {
@@ -110,11 +113,13 @@ void smallEdits() {
   }
   store.flush();
   const auto file = store.fileOf(vaultId);
-  const auto deltas = sqliteValue(file, "SELECT avg(length(data)) FROM versions WHERE base_id IS NOT NULL");
+  const auto deltas =
+      sqliteValue(file, "SELECT avg(length(data)) FROM versions WHERE base_id IS NOT NULL");
   const auto all = sqliteValue(file, "SELECT avg(length(data)) FROM versions");
   std::printf("page of %zu bytes, %d edits of one paragraph\n", rawBytes, kEdits);
   rows.push_back({"bytes per small edit (delta)", static_cast<double>(deltas), "B", 200});
-  rows.push_back({"bytes per version, snapshots every 32 included", static_cast<double>(all), "B", -1});
+  rows.push_back(
+      {"bytes per version, snapshots every 32 included", static_cast<double>(all), "B", -1});
 }
 
 // ---- a history file of 1,000,000 versions ----
@@ -131,7 +136,8 @@ void fillHistory(const stdfs::path& file, const std::vector<std::string>& pageId
   }
   std::vector<std::string> texts;
   for (std::size_t v = 0; v < kVersionsPerPage; ++v) {
-    texts.push_back(json::stringify(pageFile("p", 40, static_cast<int>(v), static_cast<int>(v)), 2));
+    texts.push_back(
+        json::stringify(pageFile("p", 40, static_cast<int>(v), static_cast<int>(v)), 2));
   }
   // One chain of frames, shared by every page: a snapshot, then deltas on the previous text.
   core::HistoryStoreOptions options;
@@ -177,9 +183,9 @@ void fillHistory(const stdfs::path& file, const std::vector<std::string>& pageId
       if (v == 0) {
         sqlite3_bind_null(insert, 5);
       } else {
-        sqlite3_bind_int64(insert, 5,
-                           id + static_cast<std::int64_t>(page) -
-                               static_cast<std::int64_t>(pageIds.size()));
+        sqlite3_bind_int64(
+            insert, 5,
+            id + static_cast<std::int64_t>(page) - static_cast<std::int64_t>(pageIds.size()));
       }
       sqlite3_bind_int64(insert, 6, static_cast<std::int64_t>(v));
       sqlite3_bind_blob(insert, 7, data[v].data(), static_cast<int>(data[v].size()), SQLITE_STATIC);
@@ -203,17 +209,18 @@ void millionVersions() {
   std::string vaultId;
   {
     core::EngineCommands engine(core::EngineConfig{appData, {}}, fs::makePosixFileSystem());
-    const auto created = engine.run("vault.createVault", {{"vaultPath", vaultPath}, {"name", "V"}}, kQuiet);
+    const auto created =
+        engine.run("vault.createVault", {{"vaultPath", vaultPath}, {"name", "V"}}, kQuiet);
     check(created.is_object(), "vault created");
     vaultId = std::string(created.at("id").as_string());
     // A hundred real pages; the other ids exist only in history.
     for (int i = 0; i < 100; ++i) {
-      const auto page = engine.run(
-          "page.createPage",
-          {{"vaultPath", vaultPath},
-           {"title", "Plan"},
-           {"options", {{"content", pageFile("p", 40, 0, 0).at("page").at("content")}}}},
-          kQuiet);
+      const auto page =
+          engine.run("page.createPage",
+                     {{"vaultPath", vaultPath},
+                      {"title", "Plan"},
+                      {"options", {{"content", pageFile("p", 40, 0, 0).at("page").at("content")}}}},
+                     kQuiet);
       pageIds.emplace_back(page.at("pageRef").at("id").as_string());
     }
   }
@@ -232,32 +239,38 @@ void millionVersions() {
   core::HistoryStoreOptions options;
   options.folder = appData / "history";
   auto history = std::make_shared<core::HistoryStore>(std::move(options));
-  core::EngineCommands engine(core::EngineConfig{appData, {}, {}, history}, fs::makePosixFileSystem());
+  core::EngineCommands engine(core::EngineConfig{appData, {}, {}, history},
+                              fs::makePosixFileSystem());
   std::mt19937 random(7);
   std::vector<double> lists;
   std::vector<double> restores;
   for (int i = 0; i < 100; ++i) {
     const auto& pageId = pageIds[random() % pageIds.size()];
     const auto start = Clock::now();
-    const auto listed = engine.run("history.list", {{"vaultPath", vaultPath}, {"pageId", pageId}}, kQuiet);
+    const auto listed =
+        engine.run("history.list", {{"vaultPath", vaultPath}, {"pageId", pageId}}, kQuiet);
     lists.push_back(msSince(start));
     check(listed.as_array().size() >= kVersionsPerPage, "every version listed");
   }
   for (int i = 0; i < 50; ++i) {
     const auto& pageId = pageIds[random() % 100];
-    const auto listed = engine.run("history.list", {{"vaultPath", vaultPath}, {"pageId", pageId}}, kQuiet);
+    const auto listed =
+        engine.run("history.list", {{"vaultPath", vaultPath}, {"pageId", pageId}}, kQuiet);
     const auto oldest = listed.as_array().back().at("versionId");
     // The chain's deepest frame: the restore decodes the whole chain.
-    const auto deepest = listed.as_array().at(listed.as_array().size() - kVersionsPerPage).at("versionId");
+    const auto deepest =
+        listed.as_array().at(listed.as_array().size() - kVersionsPerPage).at("versionId");
     const auto start = Clock::now();
     const auto restored = engine.run(
-        "history.restore", {{"vaultPath", vaultPath}, {"pageId", pageId}, {"versionId", i % 2 ? oldest : deepest}},
+        "history.restore",
+        {{"vaultPath", vaultPath}, {"pageId", pageId}, {"versionId", i % 2 ? oldest : deepest}},
         kQuiet);
     restores.push_back(msSince(start));
     check(restored == true, "restore succeeds");
   }
   rows.push_back({"history.list p95, 1,000,000 versions", percentile(lists, 0.95), "ms", 100});
-  rows.push_back({"history.restore p95, 1,000,000 versions", percentile(restores, 0.95), "ms", 200});
+  rows.push_back(
+      {"history.restore p95, 1,000,000 versions", percentile(restores, 0.95), "ms", 200});
 }
 
 // ---- save latency with history on and off ----
@@ -269,8 +282,8 @@ void saveLatency() {
   constexpr std::size_t kFiles = 500;
   const auto vault = generateVault(root / "vault", kPages, kFiles);
   for (const bool withHistory : {false, true}) {
-    core::EngineConfig config{root / (withHistory ? "app-data-history" : "app-data"), {},
-                              core::kApplicationWriteDelay};
+    core::EngineConfig config{
+        root / (withHistory ? "app-data-history" : "app-data"), {}, core::kApplicationWriteDelay};
     std::filesystem::create_directories(config.appDataDir);
     if (withHistory) {
       core::HistoryStoreOptions options;
@@ -284,17 +297,19 @@ void saveLatency() {
     for (std::size_t i = 0; i < 1000; ++i) {
       const std::size_t page = i % kFiles;
       const auto start = Clock::now();
-      const auto saved = engine.run("page.savePage",
-                                    {{"vaultPath", vault.path.string()},
-                                     {"pageId", vault.pageId(page)},
-                                     {"content", vault.content(page, static_cast<int>(i / kFiles) % 2)}},
-                                    kQuiet);
+      const auto saved =
+          engine.run("page.savePage",
+                     {{"vaultPath", vault.path.string()},
+                      {"pageId", vault.pageId(page)},
+                      {"content", vault.content(page, static_cast<int>(i / kFiles) % 2)}},
+                     kQuiet);
       samples.push_back(msSince(start));
       check(saved == true, "save succeeds");
     }
     engine.flush();
-    rows.push_back({std::string("savePage p95, 10,000 pages, history ") + (withHistory ? "on" : "off"),
-                    percentile(samples, 0.95), "ms", 5});
+    rows.push_back(
+        {std::string("savePage p95, 10,000 pages, history ") + (withHistory ? "on" : "off"),
+         percentile(samples, 0.95), "ms", 5});
   }
 }
 
@@ -308,9 +323,10 @@ int main() {
   millionVersions();
   std::printf("\n%-52s %12s %10s\n", "page history", "measured", "goal");
   for (const auto& row : rows) {
-    std::printf("%-52s %9.2f %-2s %7s %s\n", row.what.c_str(), row.value, row.unit.c_str(),
-                row.goal < 0 ? "-" : (std::to_string(static_cast<int>(row.goal)) + " " + row.unit).c_str(),
-                row.goal >= 0 && row.value > row.goal ? "  OVER" : "");
+    std::printf(
+        "%-52s %9.2f %-2s %7s %s\n", row.what.c_str(), row.value, row.unit.c_str(),
+        row.goal < 0 ? "-" : (std::to_string(static_cast<int>(row.goal)) + " " + row.unit).c_str(),
+        row.goal >= 0 && row.value > row.goal ? "  OVER" : "");
   }
   return 0;
 }
