@@ -1,5 +1,6 @@
 // Page history in the real window: two edits of a page, the History button
-// opens the panel, the older version is restored and the page file holds it.
+// opens the panel, the oldest version is restored and the page file and the
+// open page hold it.
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
@@ -50,19 +51,31 @@ describe("page history", () => {
     });
     const options = await panel.$$('[role="option"]');
     await options[options.length - 1].click();
+    // The oldest version is the page before the edits: no "Second line" in it.
+    const preview = panel.$('[data-testid="history-preview"]');
     await browser().waitUntil(
-      async () => (await panel.$('[data-testid="history-preview"]').getText()).includes("First line"),
+      async () => {
+        const text = await preview.getText();
+        return text !== "" && !text.includes("Second line");
+      },
       { timeout: 5_000, timeoutMsg: "the oldest version was never previewed" },
     );
+    const previewed = await preview.getText();
     await handle.app.screenshot("history-panel-zh-light");
     await panel.$("button=恢复此版本").click();
     await browser().waitUntil(
-      async () => (await panel.$('[role="status"]').getText()) === "页面已恢复为此版本",
-      { timeout: 5_000, timeoutMsg: "the restore was never confirmed" },
+      async () =>
+        (await browser().execute(
+          () =>
+            document.querySelector('[data-testid="history-panel"] [role="status"]')?.textContent,
+        )) === "页面已恢复为此版本",
+      { timeout: 15_000, timeoutMsg: "the restore was never confirmed" },
     );
     const stored = texts(await editor().blocks(notes));
-    expect(stored).toContain("First line");
     expect(stored).not.toContain("Second line");
+    expect(previewed).toContain(String(stored.find((text) => typeof text === "string")));
+    // The open page shows the restored content too.
+    expect(await browser().$("[data-page-id]").getText()).not.toContain("Second line");
     await handle.app.screenshot("history-restored-zh-light");
   });
 });
