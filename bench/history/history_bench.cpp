@@ -308,6 +308,9 @@ void saveLatency() {
     }
     engine.flush();
     rows.push_back(
+        {std::string("savePage p50, 10,000 pages, history ") + (withHistory ? "on" : "off"),
+         percentile(samples, 0.5), "ms", -1});
+    rows.push_back(
         {std::string("savePage p95, 10,000 pages, history ") + (withHistory ? "on" : "off"),
          percentile(samples, 0.95), "ms", 5});
   }
