@@ -20,7 +20,7 @@ export default tseslint.config(
   // screen (and their helpers) install that fake, so they may reach platform/.
   {
     files: [
-      "src/{shell,layout,editor,devtools,diagnostics,components-library}/**/*.{ts,tsx}",
+      "src/{shell,layout,editor,devtools,diagnostics,components-library,history}/**/*.{ts,tsx}",
       "src/settings/**/*.tsx",
     ],
     ignores: ["src/**/*.test.{ts,tsx}", "src/**/testing/**"],

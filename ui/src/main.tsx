@@ -5,6 +5,7 @@ import "./engine/data/flushOnClose";
 import { listenForRemovedPageFiles } from "./editor/page/pageFileRemoved";
 import { I18nProvider } from "./i18n/I18nProvider";
 import { installCloseHandshake, onBeforeClose } from "./platform/closeHandshake";
+import { attachHistoryBudget } from "./history/historyBudget";
 import { attachTabStatePersistence, tabStateSaved } from "./services/tabStateService";
 import { AppRoot } from "./shell/AppRoot";
 import { attachSandboxLoadOnVaultOpen, attachTabResetOnVaultOpen } from "./shell/startup";
@@ -25,6 +26,7 @@ attachTabStatePersistence();
 attachTabResetOnVaultOpen();
 attachSandboxLoadOnVaultOpen();
 listenForRemovedPageFiles();
+attachHistoryBudget();
 
 const root = document.getElementById("root");
 if (root) {

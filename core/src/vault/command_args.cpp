@@ -1,5 +1,6 @@
 #include "vault/command_args.hpp"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "vantelo/core/engine_commands.hpp"
@@ -23,6 +24,25 @@ std::string_view CommandArgs::text(std::string_view key) const {
   const auto* value = args_.if_contains(key);
   if (value == nullptr || !value->is_string()) fail(key, "a text");
   return value->get_string();
+}
+
+std::int64_t CommandArgs::integer(std::string_view key) const {
+  const auto* value = args_.if_contains(key);
+  if (value != nullptr) {
+    if (value->is_int64()) return value->get_int64();
+    if (value->is_uint64() && value->get_uint64() <= INT64_MAX) {
+      return static_cast<std::int64_t>(value->get_uint64());
+    }
+    // JSON from the interface may carry whole numbers as doubles.
+    if (value->is_double()) {
+      const double number = value->get_double();
+      if (number > -9.2e18 && number < 9.2e18 &&
+          number == static_cast<double>(static_cast<std::int64_t>(number))) {
+        return static_cast<std::int64_t>(number);
+      }
+    }
+  }
+  fail(key, "a whole number");
 }
 
 std::optional<std::string_view> CommandArgs::optionalText(std::string_view key) const {

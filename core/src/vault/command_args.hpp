@@ -3,6 +3,7 @@
 // malformed call: CommandError, naming the command and the argument.
 
 #include <boost/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ class CommandArgs {
   /** An absolute folder path (the vault folder). */
   std::string_view vaultPath() const;
   std::string_view text(std::string_view key) const;
+  /** A whole number (JSON number without a fraction) within the 64-bit range. */
+  std::int64_t integer(std::string_view key) const;
   /** Absent or null: nothing. */
   std::optional<std::string_view> optionalText(std::string_view key) const;
   const boost::json::object& record(std::string_view key) const;

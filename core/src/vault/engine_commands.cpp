@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "history/history_commands.hpp"
 #include "vault/command_args.hpp"
 #include "vault/engine_context.hpp"
 #include "vault/link_extraction.hpp"
@@ -223,6 +224,39 @@ std::unordered_map<std::string, Handler> commandTable() {
                                 a.record("content"));
          return nullptr;
        }},
+      // Page history.
+      {"history.list",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return history::listVersions(e, l, a.vaultPath(), a.text("pageId"));
+       }},
+      {"history.read",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return history::readVersion(e, l, a.vaultPath(), a.text("pageId"), a.integer("versionId"));
+       }},
+      {"history.restore",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return history::restoreVersion(e, l, a.vaultPath(), a.text("pageId"),
+                                        a.integer("versionId"));
+       }},
+      {"history.deleted",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return history::listDeletedPages(e, l, a.vaultPath());
+       }},
+      {"history.restoreDeleted",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return history::restoreDeletedPage(e, l, a.vaultPath(), a.text("pageId"));
+       }},
+      {"history.clear",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return history::clearHistory(e, l, a.vaultPath());
+       }},
+      {"history.setBudget",
+       [](E& e, const A& a, const L&) -> boost::json::value {
+         const auto bytes = a.integer("budgetBytes");
+         if (bytes <= 0) throw CommandError("history.setBudget: budgetBytes must be positive");
+         history::setHistoryBudget(e, static_cast<std::uint64_t>(bytes));
+         return true;
+       }},
       {"page.removeFromLinkIndex",
        [](E& e, const A& a, const L& l) -> boost::json::value {
          links::removeFromLinkIndex(e, l, a.vaultPath(), a.text("pageId"));
@@ -303,7 +337,10 @@ std::shared_ptr<const std::string> EngineCommands::runText(std::string_view name
 }
 
 bool EngineCommands::flush(std::chrono::milliseconds limit) {
-  return impl_->engine.store.flush(limit);
+  const bool written = impl_->engine.store.flush(limit);
+  // Held saves and versions still being compressed reach the history file too.
+  if (impl_->engine.config.history) impl_->engine.config.history->flush();
+  return written;
 }
 
 }  // namespace vantelo::core

@@ -1,5 +1,6 @@
 #include "vault/page_files.hpp"
 
+#include "history/page_versions.hpp"
 #include "vantelo/json/json.hpp"
 #include "vault/document_shapes.hpp"
 #include "vault/guarded.hpp"
@@ -189,6 +190,7 @@ bool savePage(EngineContext& engine, const LogSink& sink, std::string_view vault
       return false;
     }
     std::string title;
+    std::string written;
     if (found) {
       auto& page = file.edit().get_object()["page"].get_object();
       page["content"] = content;
@@ -199,6 +201,7 @@ bool savePage(EngineContext& engine, const LogSink& sink, std::string_view vault
       title = options.title && !options.title->empty() ? *options.title
                                                        : textAt(page, "title").value_or("");
       logSaveDetails(log, file, content);
+      written = json::stringify(file.edit(), 2);
       if (!file.save()) return false;
     } else {
       // The file is there but damaged: it goes aside, kept, and the caller's
@@ -209,8 +212,10 @@ bool savePage(EngineContext& engine, const LogSink& sink, std::string_view vault
       auto rebuilt = rebuiltPageFile(engine, log, vaultPath, pageId, content, options);
       title = textAt(rebuilt.at("page"), "title").value_or("");
       logSaveDetails(log, file, content);
+      written = json::stringify(rebuilt, 2);
       if (!file.write(std::move(rebuilt))) return false;
     }
+    history::keepWrittenPage(engine, log, vaultPath, pageId, std::move(written));
     log("savePage() file written successfully", {compact({{"pagePath", file.path().string()}})});
     return links::updateLinkIndex(engine, sink, vaultPath, pageId, title, content);
   });
@@ -222,10 +227,12 @@ bool deletePage(EngineContext& engine, const LogSink& sink, std::string_view vau
   return guarded(log, "Failed to delete page:", false, [&] {
     if (!acceptablePageId(log, pageId)) return false;
     auto file = openPageFile(engine, log, vaultPath, pageId);
+    std::string vaultId;
     {
       ManifestSession manifest(engine, vaultPath, log);
       const auto* loaded = manifest.load();
       if (loaded == nullptr) return false;
+      vaultId = history::vaultIdIn(*loaded).value_or("");
       const auto position = findById(loaded->at("pages").get_array(), pageId);
       // Only the files of pages the manifest knows are ever deleted.
       if (!position && !invariants::isInTrash(*loaded, pageId)) {
@@ -241,6 +248,7 @@ bool deletePage(EngineContext& engine, const LogSink& sink, std::string_view vau
       }
     }
     links::removeFromLinkIndex(engine, sink, vaultPath, pageId);
+    history::keepPageFileOnDisk(engine, log, vaultId, file.path(), "delete");
     try {
       if (engine.files.exists(file.path())) engine.files.remove(file.path());
     } catch (const fs::FsError& error) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "history/page_versions.hpp"
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
 #include "vault/manifest_entries.hpp"
@@ -96,10 +97,14 @@ std::optional<std::filesystem::path> ownedPageFile(const ServiceLog& log,
   return pageFilePath(vaultPath, *id);
 }
 
-/** Removes page files once the manifest no longer lists their items; a missing file is fine. */
-void removePageFiles(EngineContext& engine, const ServiceLog& log,
+/**
+ * Removes page files once the manifest no longer lists their items; a missing
+ * file is fine. Each goes to the page history first.
+ */
+void removePageFiles(EngineContext& engine, const ServiceLog& log, std::string_view vaultId,
                      const std::vector<std::filesystem::path>& files) {
   for (const auto& path : files) {
+    history::keepPageFileOnDisk(engine, log, vaultId, path, "delete");
     try {
       if (engine.files.exists(path)) engine.files.remove(path);
     } catch (const fs::FsError& error) {
@@ -148,6 +153,11 @@ boost::json::value movePageToTrash(EngineContext& engine, const LogSink& sink,
                    if (loaded == nullptr) return nullptr;
                    const auto position = findById(loaded->at("pages").get_array(), pageId);
                    if (!position) return nullptr;
+                   const auto vaultId = history::vaultIdIn(*loaded);
+                   if (vaultId && isEngineId(pageId)) {
+                     history::keepPageFileOnDisk(engine, log, *vaultId,
+                                                 pageFilePath(vaultPath, pageId), "trash");
+                   }
                    auto& edited = manifest.editDeferred();
                    auto& pages = edited["pages"].get_array();
                    const auto item = trashItem("page", pages[*position], nowIsoTimestamp());
@@ -243,12 +253,13 @@ bool permanentlyDeleteTrashItem(EngineContext& engine, const LogSink& sink,
     if (!position) return false;
     const auto file =
         ownedPageFile(log, vaultPath, *loaded, loaded->at("trash").get_array()[*position]);
+    const auto vaultId = history::vaultIdIn(*loaded).value_or("");
     auto& trash = manifest.edit()["trash"].get_array();
     trash.erase(trash.begin() + static_cast<std::ptrdiff_t>(*position));
     // The manifest goes first, on disk: a crash before the file is removed
     // leaves an unlisted file, never an item whose file is already gone.
     if (!manifest.touchAndSave()) return false;
-    if (file) removePageFiles(engine, log, {*file});
+    if (file) removePageFiles(engine, log, vaultId, {*file});
     return true;
   });
 }
@@ -265,9 +276,10 @@ bool emptyTrash(EngineContext& engine, const LogSink& sink, std::string_view vau
         if (auto file = ownedPageFile(log, vaultPath, *loaded, item)) files.push_back(*file);
       }
     }
+    const auto vaultId = history::vaultIdIn(*loaded).value_or("");
     listAt(manifest.edit(), "trash").clear();
     if (!manifest.touchAndSave()) return false;
-    removePageFiles(engine, log, files);
+    removePageFiles(engine, log, vaultId, files);
     return true;
   });
 }

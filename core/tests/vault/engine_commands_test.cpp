@@ -10,6 +10,13 @@ class EngineCommandsTest : public EngineTest {};
 
 TEST_F(EngineCommandsTest, ServesEveryStorageFunctionButTheDialogs) {
   const std::vector<std::string> expected = {
+      "history.clear",
+      "history.deleted",
+      "history.list",
+      "history.read",
+      "history.restore",
+      "history.restoreDeleted",
+      "history.setBudget",
       "page.createFolder",
       "page.createPage",
       "page.deletePage",

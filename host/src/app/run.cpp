@@ -22,6 +22,7 @@
 #include "identity.hpp"
 #include "platform/gtk/main_window.hpp"
 #include "platform/gtk/system_opener.hpp"
+#include "vantelo/core/history_store.hpp"
 #include "vantelo/fs/posix_file_system.hpp"
 
 namespace vantelo::app {
@@ -68,9 +69,13 @@ int serve(Mode mode, AppConfig config) {
   CloseSignals signals;
   auto context = makeContext(mode);
   context->launchPath = config.launchPath;
+  const auto& appData = context->directories.at("appData");
+  // Page history lives beside the registry, never in a vault a sync tool copies.
+  core::HistoryStoreOptions history;
+  history.folder = std::filesystem::path(appData) / "history";
   auto engine = std::make_shared<core::EngineCommands>(
-      core::EngineConfig{context->directories.at("appData"), context->scope->roots(),
-                         core::kApplicationWriteDelay},
+      core::EngineConfig{appData, context->scope->roots(), core::kApplicationWriteDelay,
+                         std::make_shared<core::HistoryStore>(std::move(history))},
       context->fileSystem);
   auto events = std::make_shared<bridge::EventHub>();
   bridge::WorkerPool pool(kWorkerThreads);

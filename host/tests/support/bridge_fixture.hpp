@@ -14,6 +14,7 @@
 #include "bridge/dialog_answers.hpp"
 #include "bridge/dispatcher.hpp"
 #include "support/temp_folder.hpp"
+#include "vantelo/core/history_store.hpp"
 #include "vantelo/fs/posix_file_system.hpp"
 
 namespace vantelo::testing {
@@ -33,8 +34,14 @@ class BridgeFixture {
     context_->fileSystem = std::move(fileSystem);
     context_->openUri = [this](const std::string& uri) { openedUris.push_back(uri); };
     context_->reveal = [](const std::filesystem::path&) {};
+    core::HistoryStoreOptions history;
+    history.folder = appData() / "history";
     engine_ = std::make_shared<core::EngineCommands>(
-        core::EngineConfig{appData(), context_->scope->roots()}, context_->fileSystem);
+        core::EngineConfig{appData(),
+                           context_->scope->roots(),
+                           {},
+                           std::make_shared<core::HistoryStore>(std::move(history))},
+        context_->fileSystem);
     dispatcher_.setPermissions("main", bridge::mainWindowPermissions());
     bridge::registerSharedCommands(dispatcher_, context_, std::make_shared<bridge::EventHub>(),
                                    engine_);

@@ -1,7 +1,9 @@
 // The header above a page: its title (double click to rename), the unsaved
-// marker, and five buttons that have no action yet.
+// marker, the History button that opens the page's history panel, and four
+// buttons that have no action yet.
 import { Clock, Ellipsis, MessageSquare, Share2, Star } from "lucide-react";
 import { useRef, useState } from "react";
+import { HistoryPanel } from "../history/HistoryPanel";
 import { useTexts } from "../i18n/i18nContext";
 import { selectTabHasUnsavedChanges, useTabEditStateStore } from "../stores/tabEditStateStore";
 import { HOME_PAGE_ID, selectActiveTab, useTabStore } from "../stores/tabStore";
@@ -28,6 +30,8 @@ export function PageHeader() {
   const [editing, setEditing] = useState(false);
   const [draft, setDraft] = useState("");
   const [error, setError] = useState<string | null>(null);
+  const [historyOpen, setHistoryOpen] = useState(false);
+  const vaultPath = useVaultStore((s) => s.currentVault?.path ?? null);
   const committing = useRef(false);
 
   if (!tab) {
@@ -108,12 +112,27 @@ export function PageHeader() {
         )}
       </div>
       <div className="flex shrink-0 items-center gap-0.5">
-        <IconButton icon={Clock} size="sm" title={t.topbar.history} />
+        <IconButton
+          icon={Clock}
+          size="sm"
+          title={t.topbar.history}
+          active={historyOpen}
+          disabled={!page || !vaultPath}
+          onClick={() => setHistoryOpen((open) => !open)}
+        />
         <IconButton icon={MessageSquare} size="sm" title={t.topbar.comments} />
         <IconButton icon={Star} size="sm" title={t.topbar.favorite} />
         <IconButton icon={Share2} size="sm" title={t.topbar.share} />
         <IconButton icon={Ellipsis} size="sm" title={t.topbar.more} />
       </div>
+      {historyOpen && page && vaultPath && (
+        <HistoryPanel
+          key={page.id}
+          vaultPath={vaultPath}
+          pageId={page.id}
+          onClose={() => setHistoryOpen(false)}
+        />
+      )}
     </div>
   );
 }

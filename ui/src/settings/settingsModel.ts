@@ -33,6 +33,8 @@ export type FilesSettings = Open<{
   maxNotesPerFolder: number;
   maxSubfoldersPerFolder: number;
   folderLimitBehavior: FolderLimitBehavior;
+  /** The most space one vault's page history may take, in MiB. */
+  historyBudgetMiB: number;
 }>;
 
 export type AdvancedSettings = Open<{
@@ -97,6 +99,7 @@ export const defaultSettings: Settings = deepFreeze({
     maxNotesPerFolder: 50,
     maxSubfoldersPerFolder: 20,
     folderLimitBehavior: "block",
+    historyBudgetMiB: 1024,
   },
   advanced: {
     developerMode: false,

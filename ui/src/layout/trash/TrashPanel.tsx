@@ -1,10 +1,12 @@
 // The trash panel: what the user deleted from the open vault, newest first,
-// with restore, delete for good and empty trash. An item's buttons are
+// with restore, delete for good and empty trash; below it, the pages deleted
+// for ever that page history can still put back. An item's buttons are
 // disabled while an operation on it runs, so quick clicks cannot restore or
 // delete the same item twice.
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { CircleX, Trash2 } from "lucide-react";
 import { useCallback, useMemo, useRef, useState } from "react";
+import { DeletedForEverSection } from "../../history/DeletedForEverSection";
 import { useTexts } from "../../i18n/i18nContext";
 import type { TrashItem } from "../../services/types";
 import { selectSecondaryPanelWidth, useUiStateStore } from "../../stores/uiStateStore";
@@ -124,6 +126,7 @@ export function TrashPanel({ titleBarHeight = 44 }: { titleBarHeight?: number })
           </div>
         )}
       </div>
+      <DeletedForEverSection />
       <ConfirmDialog
         open={pendingDelete !== null}
         title={t.trash.permanentDelete}

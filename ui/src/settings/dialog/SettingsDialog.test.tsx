@@ -140,6 +140,10 @@ describe("files", () => {
     ["单个文件夹最大笔记数", "maxNotesPerFolder", "1000", 1000],
     ["单个文件夹最大子文件夹数", "maxSubfoldersPerFolder", "-1", 0],
     ["单个文件夹最大子文件夹数", "maxSubfoldersPerFolder", "7", 7],
+    ["历史记录大小上限 (MiB)", "historyBudgetMiB", "0", 1],
+    ["历史记录大小上限 (MiB)", "historyBudgetMiB", "1", 1],
+    ["历史记录大小上限 (MiB)", "historyBudgetMiB", "", 1],
+    ["历史记录大小上限 (MiB)", "historyBudgetMiB", "2048.4", 2048],
   ] as const)("%s (%s): typing %j stores %d", (label, key, text, stored) => {
     renderOpen("files");
     enableLimits();
@@ -157,12 +161,13 @@ describe("files", () => {
 
   it("hides the limit rows while switched off and keeps their values", () => {
     renderOpen("files");
-    expect(screen.queryByRole("spinbutton")).toBeNull();
+    const depthField = () => screen.queryByRole("spinbutton", { name: "最大嵌套层级" });
+    expect(depthField()).toBeNull();
     enableLimits();
     type(field("最大嵌套层级"), "3");
     fireEvent.click(screen.getByRole("button", { name: "仅警告" }));
     enableLimits();
-    expect(screen.queryByRole("spinbutton")).toBeNull();
+    expect(depthField()).toBeNull();
     enableLimits();
     expect((field("最大嵌套层级") as HTMLInputElement).value).toBe("3");
     expect(store().files).toMatchObject({ maxFolderDepth: 3, folderLimitBehavior: "warn" });

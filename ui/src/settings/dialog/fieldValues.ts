@@ -24,3 +24,9 @@ export function folderCountFromField(text: string): number {
   const count = typedNumber(text);
   return Number.isNaN(count) ? 0 : Math.max(0, count);
 }
+
+/** The history budget in MiB, at least 1 (a history needs room for the newest versions); cleared stores 1. */
+export function historyBudgetFromField(text: string): number {
+  const budget = typedNumber(text);
+  return Number.isNaN(budget) ? 1 : Math.max(1, Math.round(budget));
+}

@@ -2,7 +2,8 @@ import { useTexts } from "../../../i18n/i18nContext";
 import { selectFiles, useSettingsStore } from "../../../stores/settingsStore";
 import type { FilesSettings, FolderLimitBehavior } from "../../settingsModel";
 import { ChoiceButtons } from "../ChoiceButtons";
-import { folderCountFromField, folderDepthFromField } from "../fieldValues";
+import { ClearHistoryRow } from "../../../history/ClearHistoryRow";
+import { folderCountFromField, folderDepthFromField, historyBudgetFromField } from "../fieldValues";
 import { NumberField } from "../NumberField";
 import { SettingRow, SettingSwitch } from "../settingRows";
 
@@ -83,6 +84,23 @@ export function FilesCategory() {
           </SettingRow>
         </div>
       )}
+      <div>
+        <h3 className="text-sm font-semibold text-neutral-900 dark:text-[#dcddde]">
+          {texts.history}
+        </h3>
+        <p className="mt-0.5 text-xs text-neutral-500 dark:text-[#888]">{texts.historyDesc}</p>
+      </div>
+      <SettingRow label={texts.historyBudget} description={texts.historyBudgetDesc}>
+        {(labelId) => (
+          <NumberField
+            labelId={labelId}
+            value={files.historyBudgetMiB}
+            min={1}
+            onChange={(text) => updateFiles({ historyBudgetMiB: historyBudgetFromField(text) })}
+          />
+        )}
+      </SettingRow>
+      <ClearHistoryRow />
     </>
   );
 }
