@@ -22,8 +22,11 @@ export interface LinkCodec {
   read: LinkReader;
 }
 
-/** The text of one line as Markdown gives it back: no outer blanks, no line breaks. */
-const isLine = (value: string) => !/[\r\n]/.test(value) && value === value.trim();
+/**
+ * The text of one line as Markdown gives it back: no outer blanks, no line
+ * breaks, and no "[[", which the importer reads as a link between notes.
+ */
+const isLine = (value: string) => !/[\r\n]|\[\[/.test(value) && value === value.trim();
 /** Text whose every line comes back from a paragraph unchanged. */
 const isParagraphText = (value: string) =>
   value !== "" && !value.includes("\r") && value.split("\n").every((line) => line !== "" && isLine(line));

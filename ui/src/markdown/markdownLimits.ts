@@ -2,10 +2,10 @@
 // nests deeper than any note needs: both would otherwise cost time and stack
 // out of all proportion to what the file is worth.
 
-/** Files above this size are skipped; the host reads no larger file either. */
-export const MAX_MARKDOWN_BYTES = 16 * 1024 * 1024;
+/** Files above this size are skipped: parsing 4 MiB of Markdown already takes seconds. */
+export const MAX_MARKDOWN_BYTES = 4 * 1024 * 1024;
 /** Deepest nesting of lists and quotes a file may have. */
-export const MAX_NESTING = 100;
+export const MAX_NESTING = 32;
 
 // Every container marker at the start of a line: quote marks, bullets, numbers.
 const CONTAINER_PREFIX = /^(?:[ \t]*(?:>|[-+*](?=[ \t]|$)|\d{1,9}[.)](?=[ \t]|$)))+/;

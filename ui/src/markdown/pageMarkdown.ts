@@ -18,6 +18,7 @@ import {
 import { markdownToRecords, recordToMarkdown, type LinkCodec } from "./blockMarkdown";
 import { markdownRefusal, type MarkdownRefusal } from "./markdownLimits";
 import { parseMarkdown, writeMarkdown } from "./markdownProcessor";
+import { wikiLinksToLinks } from "./wikiLinks";
 
 export const FALLBACK_FENCE = "vantelo-block";
 const MARKER = /^<!--\s*vantelo\s+(\{[^]*\})\s*-->$/;
@@ -207,6 +208,7 @@ export function markdownToPage(markdown: string, links: LinkCodec): ImportResult
   const refusal = markdownRefusal(markdown);
   if (refusal) return { refused: refusal };
   const root = parseMarkdown(markdown);
+  wikiLinksToLinks(root);
   const page: ImportedPage = { blocks: [], notes: [] };
   readFrontMatter(root, page);
   const nodes = root.children;
