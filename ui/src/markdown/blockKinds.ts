@@ -102,7 +102,7 @@ function recordOf(block: SchemaComponent): BlockRecord | null {
     case "h2":
     case "h3":
       if (!text(data.content) || typeof data.level !== "number") return null;
-      return withFormatsField(
+      return withFormatsField<BlockRecord>(
         { kind: "heading", level: data.level, content: data.content },
         data.formats,
       );
@@ -119,7 +119,7 @@ function recordOf(block: SchemaComponent): BlockRecord | null {
     return { kind: "callout", type: data.type as CalloutType, content: data.content };
   }
   if (text(data.content)) {
-    return withFormatsField({ kind: "text", content: data.content }, data.formats);
+    return withFormatsField<BlockRecord>({ kind: "text", content: data.content }, data.formats);
   }
   if (Array.isArray(data.items)) return listRecord(block, data.items);
   if (Array.isArray(data.rows)) {
@@ -133,8 +133,8 @@ function recordOf(block: SchemaComponent): BlockRecord | null {
   return null;
 }
 
-function withFormatsField<T extends { formats?: unknown }>(record: T, formats: unknown): T {
-  if (formats !== undefined) record.formats = formats;
+function withFormatsField<T extends BlockRecord>(record: T, formats: unknown): T {
+  if (formats !== undefined) (record as { formats?: unknown }).formats = formats;
   return record;
 }
 
