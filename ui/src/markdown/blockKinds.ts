@@ -114,7 +114,8 @@ function recordOf(block: SchemaComponent): BlockRecord | null {
   if (text(data.targetPageId) && text(data.title)) {
     return { kind: "noteLink", targetPageId: data.targetPageId, title: data.title };
   }
-  if (text(data.url) && text(data.title)) return { kind: "webLink", url: data.url, title: data.title };
+  if (text(data.url) && text(data.title))
+    return { kind: "webLink", url: data.url, title: data.title };
   if (text(data.content) && CALLOUT_TYPES.includes(data.type as CalloutType)) {
     return { kind: "callout", type: data.type as CalloutType, content: data.content };
   }
@@ -128,7 +129,9 @@ function recordOf(block: SchemaComponent): BlockRecord | null {
         ? ((row as Data).cells as Data[]).map((cell) => cell?.content)
         : [],
     );
-    return rows.every((cells) => cells.every(text)) ? { kind: "table", rows: rows as string[][] } : null;
+    return rows.every((cells) => cells.every(text))
+      ? { kind: "table", rows: rows as string[][] }
+      : null;
   }
   return null;
 }

@@ -29,7 +29,9 @@ export interface LinkCodec {
 const isLine = (value: string) => !/[\r\n]|\[\[/.test(value) && value === value.trim();
 /** Text whose every line comes back from a paragraph unchanged. */
 const isParagraphText = (value: string) =>
-  value !== "" && !value.includes("\r") && value.split("\n").every((line) => line !== "" && isLine(line));
+  value !== "" &&
+  !value.includes("\r") &&
+  value.split("\n").every((line) => line !== "" && isLine(line));
 
 const CALLOUT_MARKER = /^\[!([A-Za-z]+)\][+-]?[ \t]*/;
 const FOREIGN_CALLOUT_TYPES: Record<string, (typeof CALLOUT_TYPES)[number]> = {
@@ -47,7 +49,10 @@ const FOREIGN_CALLOUT_TYPES: Record<string, (typeof CALLOUT_TYPES)[number]> = {
 };
 
 function linkParagraph(url: string, title: string): Paragraph {
-  return { type: "paragraph", children: [{ type: "link", url, children: title ? [{ type: "text", value: title }] : [] }] };
+  return {
+    type: "paragraph",
+    children: [{ type: "link", url, children: title ? [{ type: "text", value: title }] : [] }],
+  };
 }
 
 /** Markdown nodes for a record, or null when Markdown cannot carry it exactly. */
@@ -59,7 +64,8 @@ export function recordToMarkdown(record: BlockRecord, links: LinkCodec): RootCon
       return children && { type: "paragraph", children };
     }
     case "heading": {
-      if (record.level < 1 || record.level > 6 || record.content === "" || !isLine(record.content)) return null;
+      if (record.level < 1 || record.level > 6 || record.content === "" || !isLine(record.content))
+        return null;
       const children = writePhrasing(record.content, record.formats, links.write);
       return children && { type: "heading", depth: record.level as 1, children };
     }
@@ -67,20 +73,30 @@ export function recordToMarkdown(record: BlockRecord, links: LinkCodec): RootCon
       return listToMarkdown(record.listType, record.items);
     case "table": {
       const width = record.rows[0]?.length ?? 0;
-      if (width === 0 || record.rows.some((cells) => cells.length !== width || !cells.every(isLine))) return null;
+      if (
+        width === 0 ||
+        record.rows.some((cells) => cells.length !== width || !cells.every(isLine))
+      )
+        return null;
       return {
         type: "table",
         align: record.rows[0]!.map(() => null),
         children: record.rows.map((cells) => ({
           type: "tableRow",
-          children: cells.map((value) => ({ type: "tableCell", children: value ? [{ type: "text", value }] : [] })),
+          children: cells.map((value) => ({
+            type: "tableCell",
+            children: value ? [{ type: "text", value }] : [],
+          })),
         })),
       };
     }
     case "callout": {
       if (record.content !== "" && !isParagraphText(record.content)) return null;
-      const children: BlockContent[] = [{ type: "paragraph", children: [{ type: "html", value: `[!${record.type}]` }] }];
-      if (record.content) children.push({ type: "paragraph", children: [{ type: "text", value: record.content }] });
+      const children: BlockContent[] = [
+        { type: "paragraph", children: [{ type: "html", value: `[!${record.type}]` }] },
+      ];
+      if (record.content)
+        children.push({ type: "paragraph", children: [{ type: "text", value: record.content }] });
       return { type: "blockquote", children };
     }
     case "divider":
@@ -91,7 +107,9 @@ export function recordToMarkdown(record: BlockRecord, links: LinkCodec): RootCon
     }
     case "webLink": {
       const url = links.write(record.url);
-      return url !== null && url === record.url && isLine(record.title) ? linkParagraph(url, record.title) : null;
+      return url !== null && url === record.url && isLine(record.title)
+        ? linkParagraph(url, record.title)
+        : null;
     }
   }
 }
@@ -109,16 +127,22 @@ function listToMarkdown(listType: string, items: ListItemRecord[]): List | null 
       type: "listItem",
       spread: false,
       checked: todo ? item.checked === true : null,
-      children: item.content ? [{ type: "paragraph", children: [{ type: "text", value: item.content }] }] : [],
+      children: item.content
+        ? [{ type: "paragraph", children: [{ type: "text", value: item.content }] }]
+        : [],
     })),
   };
 }
 
 /** A paragraph that is nothing but one link (blanks around it aside). */
 function soleLink(paragraph: Paragraph) {
-  const meaningful = paragraph.children.filter((child) => !(child.type === "text" && child.value.trim() === ""));
+  const meaningful = paragraph.children.filter(
+    (child) => !(child.type === "text" && child.value.trim() === ""),
+  );
   const only = meaningful.length === 1 ? meaningful[0] : undefined;
-  return only?.type === "link" && only.children.every((child) => child.type === "text") ? only : null;
+  return only?.type === "link" && only.children.every((child) => child.type === "text")
+    ? only
+    : null;
 }
 
 function textRecord(children: PhrasingContent[], links: LinkCodec): BlockRecord {
@@ -146,17 +170,23 @@ function calloutRecord(quote: Blockquote): BlockRecord | null {
   const marker = CALLOUT_MARKER.exec(headText);
   if (!marker) return null;
   const name = marker[1]!.toLowerCase();
-  const type = CALLOUT_TYPES.find((known) => known === name) ?? FOREIGN_CALLOUT_TYPES[name] ?? "info";
+  const type =
+    CALLOUT_TYPES.find((known) => known === name) ?? FOREIGN_CALLOUT_TYPES[name] ?? "info";
   const restOfHead = toString({ ...first, children: first.children.slice(1) });
   const firstText = (headText.slice(marker[0].length) + restOfHead).replace(/^\n/, "");
-  const parts = [firstText, ...quote.children.slice(1).map((child) => toString(child))].filter((part) => part !== "");
+  const parts = [firstText, ...quote.children.slice(1).map((child) => toString(child))].filter(
+    (part) => part !== "",
+  );
   return { kind: "callout", type, content: parts.join("\n") };
 }
 
 function listItemsOf(list: List, into: ListItemRecord[]): void {
   for (const item of list.children) {
     const own = item.children.filter((child) => child.type !== "list");
-    into.push({ content: own.map((child) => toString(child)).join("\n"), checked: item.checked === true });
+    into.push({
+      content: own.map((child) => toString(child)).join("\n"),
+      checked: item.checked === true,
+    });
     for (const child of item.children) if (child.type === "list") listItemsOf(child, into);
   }
 }
@@ -166,15 +196,25 @@ function listRecord(list: List): BlockRecord {
   listItemsOf(list, items);
   const todo = list.children.some((item) => typeof item.checked === "boolean");
   const listType = todo ? "todo" : list.ordered ? "numbered" : "bullet";
-  return { kind: "list", listType, items: todo ? items : items.map(({ content }) => ({ content })) };
+  return {
+    kind: "list",
+    listType,
+    items: todo ? items : items.map(({ content }) => ({ content })),
+  };
 }
 
 function tableRecord(table: Table): BlockRecord {
-  return { kind: "table", rows: table.children.map((row) => row.children.map((cell) => toString(cell))) };
+  return {
+    kind: "table",
+    rows: table.children.map((row) => row.children.map((cell) => toString(cell))),
+  };
 }
 
 function textOfParts(nodes: RootContent[]): string {
-  return nodes.map((child) => toString(child, { includeHtml: false })).filter(Boolean).join("\n");
+  return nodes
+    .map((child) => toString(child, { includeHtml: false }))
+    .filter(Boolean)
+    .join("\n");
 }
 
 /** The records a top-level Markdown node becomes; raw HTML keeps its text only. */
@@ -183,7 +223,9 @@ export function markdownToRecords(node: RootContent, links: LinkCodec): BlockRec
     case "paragraph":
       return [paragraphRecord(node, links)];
     case "heading":
-      return [{ ...textRecord(node.children, links), kind: "heading", level: node.depth } as BlockRecord];
+      return [
+        { ...textRecord(node.children, links), kind: "heading", level: node.depth } as BlockRecord,
+      ];
     case "list":
       return [listRecord(node)];
     case "table":

@@ -37,7 +37,7 @@ interface VaultEntries {
 
 function descendants(folders: FolderEntry[], rootId: string): Set<string> {
   const inside = new Set([rootId]);
-  for (let grew = true; grew; ) {
+  for (let grew = true; grew;) {
     grew = false;
     for (const folder of folders) {
       if (folder.parentId && inside.has(folder.parentId) && !inside.has(folder.id)) {
@@ -51,8 +51,10 @@ function descendants(folders: FolderEntry[], rootId: string): Set<string> {
 
 /** The pages and folders the export covers, and the name of its own new folder (none for a page). */
 function selection(vault: VaultEntries, scope: ExportScope) {
-  if (scope.kind === "vault") return { pages: vault.pages, folders: vault.folders, folderName: scope.name };
-  if (scope.kind === "page") return { pages: vault.pages.filter((page) => page.id === scope.pageId), folders: [] };
+  if (scope.kind === "vault")
+    return { pages: vault.pages, folders: vault.folders, folderName: scope.name };
+  if (scope.kind === "page")
+    return { pages: vault.pages.filter((page) => page.id === scope.pageId), folders: [] };
   const inside = descendants(vault.folders, scope.folderId);
   const root = vault.folders.find((folder) => folder.id === scope.folderId);
   return {
@@ -87,17 +89,23 @@ export async function exportMarkdown(
   options: TransferOptions = {},
 ): Promise<ExportReport> {
   const chosen = selection(vault, scope);
-  const plan = planExport(chosen.pages, chosen.folders, "rootFolderId" in chosen ? chosen.rootFolderId : undefined);
+  const plan = planExport(
+    chosen.pages,
+    chosen.folders,
+    "rootFolderId" in chosen ? chosen.rootFolderId : undefined,
+  );
   const onDisk = new NameSpace(await FileAccess.readDir(destination));
   let base = destination;
   if (chosen.folderName !== undefined) {
     base = `${destination}/${onDisk.claim(chosen.folderName)}`;
   } else {
     // A single page takes a name no file in the folder has yet.
-    for (const [id, path] of plan.pages) plan.pages.set(id, onDisk.claim(path.replace(/\.md$/, ""), ".md"));
+    for (const [id, path] of plan.pages)
+      plan.pages.set(id, onDisk.claim(path.replace(/\.md$/, ""), ".md"));
   }
   const report: ExportReport = {
-    destination: chosen.folderName !== undefined ? base : `${base}/${[...plan.pages.values()][0] ?? ""}`,
+    destination:
+      chosen.folderName !== undefined ? base : `${base}/${[...plan.pages.values()][0] ?? ""}`,
     pages: 0,
     folders: 0,
     fallbacks: [],
@@ -127,7 +135,8 @@ export async function exportMarkdown(
       return;
     }
     report.pages++;
-    if (fallbacks.length > 0) report.fallbacks.push({ title: entry.title, count: fallbacks.length });
+    if (fallbacks.length > 0)
+      report.fallbacks.push({ title: entry.title, count: fallbacks.length });
   });
   return report;
 }

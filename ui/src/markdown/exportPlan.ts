@@ -16,10 +16,16 @@ export interface ExportPlan {
  * with `rootFolderId` as the export's own folder). Entries whose parent is
  * not part of the export sit at the top.
  */
-export function planExport(pages: PageEntry[], folders: FolderEntry[], rootFolderId?: string): ExportPlan {
+export function planExport(
+  pages: PageEntry[],
+  folders: FolderEntry[],
+  rootFolderId?: string,
+): ExportPlan {
   const folderIds = new Set(folders.map((folder) => folder.id));
   const parentOf = (entry: { parentId?: string }) =>
-    entry.parentId && folderIds.has(entry.parentId) && entry.parentId !== rootFolderId ? entry.parentId : "";
+    entry.parentId && folderIds.has(entry.parentId) && entry.parentId !== rootFolderId
+      ? entry.parentId
+      : "";
   const childFolders = new Map<string, FolderEntry[]>();
   for (const folder of folders) {
     if (folder.id === rootFolderId) continue;
@@ -65,7 +71,14 @@ export function relativeLink(from: string, to: string): string {
   const fromFolder = from.split("/").slice(0, -1);
   const target = to.split("/");
   let common = 0;
-  while (common < fromFolder.length && common < target.length - 1 && fromFolder[common] === target[common]) common++;
+  while (
+    common < fromFolder.length &&
+    common < target.length - 1 &&
+    fromFolder[common] === target[common]
+  )
+    common++;
   const up = fromFolder.slice(common).map(() => "..");
-  return [...up, ...target.slice(common)].map((part) => (part === ".." ? part : encodeSegment(part))).join("/");
+  return [...up, ...target.slice(common)]
+    .map((part) => (part === ".." ? part : encodeSegment(part)))
+    .join("/");
 }

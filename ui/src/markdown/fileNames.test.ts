@@ -33,7 +33,9 @@ describe("safeName", () => {
   it("keeps a long name within 255 bytes with room for a number, whole characters only", () => {
     for (const name of ["a".repeat(300), "字".repeat(300), `${"a".repeat(238)}字字`]) {
       const safe = safeName(name);
-      expect(new TextEncoder().encode(`${safe} (9999).md`).length).toBeLessThanOrEqual(MAX_NAME_BYTES);
+      expect(new TextEncoder().encode(`${safe} (9999).md`).length).toBeLessThanOrEqual(
+        MAX_NAME_BYTES,
+      );
       expect(name.startsWith(safe)).toBe(true);
     }
   });
@@ -42,12 +44,8 @@ describe("safeName", () => {
 describe("NameSpace", () => {
   it("numbers equal names, ignoring case, and keeps names already on disk", () => {
     const names = new NameSpace(["Taken.md"]);
-    expect(["Note", "note", "NOTE", "Taken", "Other"].map((name) => names.claim(name, ".md"))).toEqual([
-      "Note.md",
-      "note (2).md",
-      "NOTE (3).md",
-      "Taken (2).md",
-      "Other.md",
-    ]);
+    expect(
+      ["Note", "note", "NOTE", "Taken", "Other"].map((name) => names.claim(name, ".md")),
+    ).toEqual(["Note.md", "note (2).md", "NOTE (3).md", "Taken (2).md", "Other.md"]);
   });
 });

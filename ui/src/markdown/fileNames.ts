@@ -4,6 +4,7 @@
 // Windows, at most 255 bytes with room for a number and the extension, and
 // numbered when two would be equal (compared without case, as macOS and
 // Windows compare them).
+// eslint-disable-next-line no-control-regex -- control characters are exactly what must go
 const FORBIDDEN = /[/\\:*?"<>|\u0000-\u001f\u007f]/g;
 const DEVICE_NAMES = /^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\..*)?$/i;
 export const MAX_NAME_BYTES = 255;
@@ -28,7 +29,9 @@ function clipToBytes(text: string, limit: number): string {
 }
 
 export function safeName(name: string): string {
-  let safe = name.replace(FORBIDDEN, "_").replace(/^[\s.]+/, (lead) => lead.replace(/\./g, "_").trimStart());
+  let safe = name
+    .replace(FORBIDDEN, "_")
+    .replace(/^[\s.]+/, (lead) => lead.replace(/\./g, "_").trimStart());
   safe = clipToBytes(safe, MAX_NAME_BYTES - RESERVED_BYTES).replace(/[\s.]+$/, "");
   if (safe === "") return UNTITLED;
   return DEVICE_NAMES.test(safe) ? `${safe}_` : safe;

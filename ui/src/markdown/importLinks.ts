@@ -76,7 +76,8 @@ export class ImportLinks {
     return {
       write: () => null,
       read: (url) => {
-        if (url.startsWith(WIKI_PREFIX)) return this.placeholder(from, url.slice(WIKI_PREFIX.length), true);
+        if (url.startsWith(WIKI_PREFIX))
+          return this.placeholder(from, url.slice(WIKI_PREFIX.length), true);
         if (hasScheme(url)) return isSafeWebAddress(url) ? url : null;
         if (url.startsWith("#")) return null;
         const path = linkedPath(from, url);

@@ -14,7 +14,8 @@ import type { MarkdownRefusal } from "./markdownLimits";
 import { assemblePageFile, markdownToPage } from "./pageMarkdown";
 import { runPool, type TransferOptions } from "./transferPool";
 
-export type SkipReason = "link" | "hidden" | "notMarkdown" | "unreadable" | "tooDeepFolder" | MarkdownRefusal;
+export type SkipReason =
+  "link" | "hidden" | "notMarkdown" | "unreadable" | "tooDeepFolder" | MarkdownRefusal;
 
 export interface ImportReport {
   pages: number;
@@ -93,7 +94,11 @@ function uniqueBlockIds(blocks: SchemaComponent[]): void {
 }
 
 function pageEntry(note: ReadNote, parentId: string | undefined): PageEntry {
-  const entry: PageEntry = { id: note.id, title: note.title, filename: `${note.id}.json` } as PageEntry;
+  const entry: PageEntry = {
+    id: note.id,
+    title: note.title,
+    filename: `${note.id}.json`,
+  } as PageEntry;
   if (note.file.page.icon !== undefined) entry.icon = note.file.page.icon;
   if (note.file.page.iconType !== undefined) entry.iconType = note.file.page.iconType;
   if (parentId) entry.parentId = parentId;
@@ -145,21 +150,35 @@ export async function importMarkdown(
       return;
     }
     const asked = result.page.id;
-    const free = asked !== undefined && UUID.test(asked) && !taken.has(asked) && !(await FileAccess.exists(`${target.vaultPath}/${asked}.json`));
+    const free =
+      asked !== undefined &&
+      UUID.test(asked) &&
+      !taken.has(asked) &&
+      !(await FileAccess.exists(`${target.vaultPath}/${asked}.json`));
     const id = free ? asked : newId();
     taken.add(id);
     const title = result.page.title?.trim() || stem(baseName(path));
-    const note: ReadNote = { path, id, title, file: assemblePageFile(result.page, { id, title, now }) };
+    const note: ReadNote = {
+      path,
+      id,
+      title,
+      file: assemblePageFile(result.page, { id, title, now }),
+    };
     if (asked !== undefined && !free) note.askedId = asked;
     notes.push(note);
   });
   if (report.cancelled) return report;
   notes.sort((a, b) => a.path.localeCompare(b.path));
   links.addNotes(notes);
-  const changedIds = new Map(notes.filter((note) => note.askedId).map((note) => [note.askedId!, note.id]));
+  const changedIds = new Map(
+    notes.filter((note) => note.askedId).map((note) => [note.askedId!, note.id]),
+  );
   for (const note of notes) {
     const content = note.file.page.content;
-    content.children = links.settleBlocks((content.children ?? []) as SchemaComponent[], changedIds);
+    content.children = links.settleBlocks(
+      (content.children ?? []) as SchemaComponent[],
+      changedIds,
+    );
     uniqueBlockIds(content.children as SchemaComponent[]);
   }
   report.unresolved = links.unresolved;
@@ -173,7 +192,10 @@ export async function importMarkdown(
     const known = folderIds.get(relative);
     if (known) return known;
     const parentId = relative === "" ? target.parentId : folderFor(folderOf(relative));
-    const folder = { id: newId(), name: relative === "" ? baseName(source) : baseName(relative) } as FolderEntry;
+    const folder = {
+      id: newId(),
+      name: relative === "" ? baseName(source) : baseName(relative),
+    } as FolderEntry;
     if (parentId) folder.parentId = parentId;
     folder.createdAt = now;
     folder.updatedAt = now;
@@ -193,10 +215,16 @@ export async function importMarkdown(
     const folders = pendingFolders.splice(0);
     const written: string[] = [];
     await runPool(batch, {}, async (note) => {
-      if (await FileAccess.writeJson(`${target.vaultPath}/${note.id}.json`, note.file)) written.push(note.id);
+      if (await FileAccess.writeJson(`${target.vaultPath}/${note.id}.json`, note.file))
+        written.push(note.id);
     });
-    if (written.length !== batch.length || !(await vaultService.addEntries(target.vaultPath, folders, pages))) {
-      await Promise.all(written.map((id) => FileAccess.removeFile(`${target.vaultPath}/${id}.json`)));
+    if (
+      written.length !== batch.length ||
+      !(await vaultService.addEntries(target.vaultPath, folders, pages))
+    ) {
+      await Promise.all(
+        written.map((id) => FileAccess.removeFile(`${target.vaultPath}/${id}.json`)),
+      );
       report.failed = true;
       break;
     }

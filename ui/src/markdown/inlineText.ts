@@ -95,7 +95,8 @@ function validFormats(content: string, formats: unknown): TextFormat[] | null {
   for (const format of formats as TextFormat[]) {
     if (typeof format !== "object" || format === null) return null;
     const { start, end, text } = format;
-    if (!Number.isInteger(start) || !Number.isInteger(end) || start < 0 || end <= start) return null;
+    if (!Number.isInteger(start) || !Number.isInteger(end) || start < 0 || end <= start)
+      return null;
     if (content.slice(start, end) !== text) return null;
   }
   return formats as TextFormat[];

@@ -26,7 +26,11 @@ function importSnippet(markdown: string) {
 
 const text = (content: string, formats?: unknown[]): BlockRecord =>
   formats ? { kind: "text", content, formats } : { kind: "text", content };
-const note = (targetPageId: string, title: string): BlockRecord => ({ kind: "noteLink", targetPageId, title });
+const note = (targetPageId: string, title: string): BlockRecord => ({
+  kind: "noteLink",
+  targetPageId,
+  title,
+});
 
 describe("Markdown import", () => {
   it.each<[string, string, BlockRecord[]]>([
@@ -44,8 +48,16 @@ describe("Markdown import", () => {
         ]),
       ],
     ],
-    ["bullets", "- a\n- b", [{ kind: "list", listType: "bullet", items: [{ content: "a" }, { content: "b" }] }]],
-    ["numbers", "3. a\n4. b", [{ kind: "list", listType: "numbered", items: [{ content: "a" }, { content: "b" }] }]],
+    [
+      "bullets",
+      "- a\n- b",
+      [{ kind: "list", listType: "bullet", items: [{ content: "a" }, { content: "b" }] }],
+    ],
+    [
+      "numbers",
+      "3. a\n4. b",
+      [{ kind: "list", listType: "numbered", items: [{ content: "a" }, { content: "b" }] }],
+    ],
     [
       "tasks",
       "- [ ] a\n- [x] b\n- c",
@@ -64,27 +76,61 @@ describe("Markdown import", () => {
     [
       "nested list flattened in order",
       "- a\n  - inner\n- b",
-      [{ kind: "list", listType: "bullet", items: [{ content: "a" }, { content: "inner" }, { content: "b" }] }],
+      [
+        {
+          kind: "list",
+          listType: "bullet",
+          items: [{ content: "a" }, { content: "inner" }, { content: "b" }],
+        },
+      ],
     ],
-    ["callout with a title", "> [!warning] Careful\n> body", [{ kind: "callout", type: "warning", content: "Careful\nbody" }]],
+    [
+      "callout with a title",
+      "> [!warning] Careful\n> body",
+      [{ kind: "callout", type: "warning", content: "Careful\nbody" }],
+    ],
     ["unknown callout type", "> [!tip]\n> x", [{ kind: "callout", type: "info", content: "x" }]],
     ["plain quote", "> quoted\n>\n> more", [text("quoted\nmore")]],
     ["code block", "```js\nlet a = 1;\n```", [text("let a = 1;")]],
     ["divider", "***", [{ kind: "divider" }]],
-    ["table", "| a | b |\n|---|---|\n| c | d |", [{ kind: "table", rows: [["a", "b"], ["c", "d"]] }]],
+    [
+      "table",
+      "| a | b |\n|---|---|\n| c | d |",
+      [
+        {
+          kind: "table",
+          rows: [
+            ["a", "b"],
+            ["c", "d"],
+          ],
+        },
+      ],
+    ],
     ["wiki link", "[[Other]]", [note("id-other", "Other")]],
     ["wiki link with alias", "[[Other|Shown]]", [note("id-other", "Shown")]],
     ["wiki link to a heading", "[[Other#Part]]", [note("id-other", "Other")]],
     ["wiki link by path", "[[Sub/Deep]]", [note("id-deep", "Sub/Deep")]],
-    ["wiki link by title", "[[Titled in front matter]]", [note("id-top", "Titled in front matter")]],
+    [
+      "wiki link by title",
+      "[[Titled in front matter]]",
+      [note("id-top", "Titled in front matter")],
+    ],
     ["relative link", "[Go](Other.md)", [note("id-other", "Go")]],
     ["relative link with spaces encoded", "[Go](Sub/Deep.md#x)", [note("id-deep", "Go")]],
     ["relative link upwards", "[Up](../Top.md)", [note("id-top", "Up")]],
-    ["web link", "[Site](https://example.com/a)", [{ kind: "webLink", url: "https://example.com/a", title: "Site" }]],
+    [
+      "web link",
+      "[Site](https://example.com/a)",
+      [{ kind: "webLink", url: "https://example.com/a", title: "Site" }],
+    ],
     [
       "wiki link inside text",
       "See [[Other]] now",
-      [text("See Other now", [{ type: "link", start: 4, end: 9, text: "Other", value: "page:id-other" }])],
+      [
+        text("See Other now", [
+          { type: "link", start: 4, end: 9, text: "Other", value: "page:id-other" },
+        ]),
+      ],
     ],
   ])("%s", (_name, markdown, expected) => {
     const { records, unresolved } = importSnippet(markdown);
@@ -93,7 +139,9 @@ describe("Markdown import", () => {
   });
 
   it("keeps the words of links that name no imported note and reports them", () => {
-    const { records, unresolved } = importSnippet("[Gone](Nope.md)\n\n[[Nowhere]]\n\nsee [x](../../Out.md)");
+    const { records, unresolved } = importSnippet(
+      "[Gone](Nope.md)\n\n[[Nowhere]]\n\nsee [x](../../Out.md)",
+    );
     expect(records).toEqual([text("Gone"), text("Nowhere"), text("see x")]);
     expect(unresolved).toEqual(["Nope.md", "Nowhere", "../../Out.md"]);
   });
@@ -125,7 +173,11 @@ describe("Markdown from strangers", () => {
     ["a vbscript: link", "[x](vbscript:msgbox)", [text("x")]],
     ["an unsafe link inside text", "go [x](javascript:alert(1)) now", [text("go x now")]],
     ["an absolute path", "[x](/etc/passwd)", [text("x")]],
-    ["a fence that is no block", "```vantelo-block\n{\"not\": \"a block\"}\n```", [text('{"not": "a block"}')]],
+    [
+      "a fence that is no block",
+      '```vantelo-block\n{"not": "a block"}\n```',
+      [text('{"not": "a block"}')],
+    ],
   ])("%s is reduced to text", (_name, markdown, expected) => {
     expect(importSnippet(markdown).records).toEqual(expected);
   });
@@ -140,7 +192,11 @@ describe("Markdown from strangers", () => {
     ["10,000 bullets on one line", `${"- ".repeat(10_000)}x`, "tooDeep"],
     ["10,000 quote marks", `${"> ".repeat(10_000)}x`, "tooDeep"],
     ["a 50 MB file", "a".repeat(50 * 1024 * 1024), "tooLarge"],
-    ["a file one byte above the limit", "字".repeat(Math.floor(MAX_MARKDOWN_BYTES / 3)) + "a".repeat((MAX_MARKDOWN_BYTES % 3) + 1), "tooLarge"],
+    [
+      "a file one byte above the limit",
+      "字".repeat(Math.floor(MAX_MARKDOWN_BYTES / 3)) + "a".repeat((MAX_MARKDOWN_BYTES % 3) + 1),
+      "tooLarge",
+    ],
   ])("refuses %s at once", { timeout: 5_000 }, (_name, markdown, refusal) => {
     expect(markdownToPage(markdown, codec())).toEqual({ refused: refusal });
   });

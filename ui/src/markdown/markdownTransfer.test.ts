@@ -1,5 +1,9 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { createHeadingBlock, createNoteLinkBlock, createTextBlock } from "../components-library/blocks";
+import {
+  createHeadingBlock,
+  createNoteLinkBlock,
+  createTextBlock,
+} from "../components-library/blocks";
 import { setBridgeTransport } from "../platform/bridge";
 import { MEMORY_HOME, MemoryHost } from "../platform/testing/memoryHost";
 import { FileAccess } from "../services/fileAccess";
@@ -28,7 +32,10 @@ function installHost() {
     }
     if (message.cmd === "vault.addEntries") {
       if (refuseBatches) return { ok: false };
-      added.push({ folders: message.args.folders as FolderEntry[], pages: message.args.pages as PageEntry[] });
+      added.push({
+        folders: message.args.folders as FolderEntry[],
+        pages: message.args.pages as PageEntry[],
+      });
       return { ok: true };
     }
     return host.transport(message);
@@ -56,7 +63,8 @@ function seedVault() {
   (link.data as Record<string, unknown>).isEditing = false;
   const source = pageOf([link]);
   const files = [target, twin, source];
-  for (const file of files) host.seedFile(`${VAULT}/${file.page.id}.json`, JSON.stringify(file, null, 2));
+  for (const file of files)
+    host.seedFile(`${VAULT}/${file.page.id}.json`, JSON.stringify(file, null, 2));
   const pages = [
     entry(target, "Same / name", "f-inner"),
     entry(twin, "same / name", "f-inner"),
@@ -71,19 +79,34 @@ describe("Markdown export and import of a vault", () => {
 
   it("writes folders and safe, numbered names, and an import brings back the same pages and links", async () => {
     const { folders, pages, files } = seedVault();
-    const exported = await exportMarkdown({ path: VAULT, pages, folders }, { kind: "vault", name: "My vault" }, OUT);
+    const exported = await exportMarkdown(
+      { path: VAULT, pages, folders },
+      { kind: "vault", name: "My vault" },
+      OUT,
+    );
     expect(exported).toMatchObject({ pages: 3, folders: 2, failed: [], cancelled: false });
     const base = `${OUT}/My vault`;
     expect(host.fileText(`${base}/Outer_ notes/Inner/Same _ name.md`)).toBeDefined();
     expect(host.fileText(`${base}/Outer_ notes/Inner/same _ name (2).md`)).toBeDefined();
-    expect(host.fileText(`${base}/Outer_ notes/Source.md`)).toContain("[To target](Inner/Same%20_%20name.md)");
+    expect(host.fileText(`${base}/Outer_ notes/Source.md`)).toContain(
+      "[To target](Inner/Same%20_%20name.md)",
+    );
     const callsBeforeImport = host.calls.length;
 
     host.seedDir(OTHER_VAULT);
     const report = await importMarkdown(base, { vaultPath: OTHER_VAULT, usedIds: new Set() });
-    expect(report).toMatchObject({ pages: 3, folders: 3, unresolved: [], resolvedLinks: 1, cancelled: false, failed: false });
+    expect(report).toMatchObject({
+      pages: 3,
+      folders: 3,
+      unresolved: [],
+      resolvedLinks: 1,
+      cancelled: false,
+      failed: false,
+    });
     for (const file of files) {
-      expect(JSON.parse(host.fileText(`${OTHER_VAULT}/${file.page.id}.json`)!).page.content).toEqual(file.page.content);
+      expect(
+        JSON.parse(host.fileText(`${OTHER_VAULT}/${file.page.id}.json`)!).page.content,
+      ).toEqual(file.page.content);
     }
     const newFolders = added.flatMap((batch) => batch.folders);
     expect(newFolders.map((folder) => folder.name)).toEqual(["My vault", "Outer_ notes", "Inner"]);
@@ -99,13 +122,18 @@ describe("Markdown export and import of a vault", () => {
     const changes = host.calls
       .slice(callsBeforeImport)
       .filter((call) => !["fs.readDir", "fs.readTextFile", "fs.exists"].includes(call.cmd));
-    expect(changes.filter((call) => String(call.args.path ?? call.args.from).startsWith(OUT))).toEqual([]);
+    expect(
+      changes.filter((call) => String(call.args.path ?? call.args.from).startsWith(OUT)),
+    ).toEqual([]);
   });
 
   it("gives imported pages fresh ids when the vault already uses theirs, and links follow", async () => {
     const { folders, pages, files } = seedVault();
     await exportMarkdown({ path: VAULT, pages, folders }, { kind: "vault", name: "V" }, OUT);
-    const report = await importMarkdown(`${OUT}/V`, { vaultPath: VAULT, usedIds: new Set(files.map((f) => f.page.id)) });
+    const report = await importMarkdown(`${OUT}/V`, {
+      vaultPath: VAULT,
+      usedIds: new Set(files.map((f) => f.page.id)),
+    });
     expect(report.pages).toBe(3);
     const newPages = added.flatMap((batch) => batch.pages);
     expect(newPages.every((page) => !files.some((file) => file.page.id === page.id))).toBe(true);
@@ -126,8 +154,12 @@ describe("Markdown export and import of a vault", () => {
       { batchSize: 1, signal: controller.signal, onBatch: () => controller.abort() },
     );
     expect(cancelled).toMatchObject({ pages: 1, cancelled: true });
-    const written = host.callsOf("fs.writeTextFile").filter((call) => String(call.path).startsWith(OTHER_VAULT));
-    expect(written.map((call) => call.path)).toEqual(added[0]!.pages.map((page) => `${OTHER_VAULT}/${page.id}.json`));
+    const written = host
+      .callsOf("fs.writeTextFile")
+      .filter((call) => String(call.path).startsWith(OTHER_VAULT));
+    expect(written.map((call) => call.path)).toEqual(
+      added[0]!.pages.map((page) => `${OTHER_VAULT}/${page.id}.json`),
+    );
 
     refuseBatches = true;
     const third = `${MEMORY_HOME}/third`;
@@ -140,7 +172,11 @@ describe("Markdown export and import of a vault", () => {
   it("writes a single page beside existing files without replacing them", async () => {
     const { folders, pages } = seedVault();
     host.seedFile(`${OUT}/Source.md`, "mine");
-    const report = await exportMarkdown({ path: VAULT, pages, folders }, { kind: "page", pageId: pages[2]!.id }, OUT);
+    const report = await exportMarkdown(
+      { path: VAULT, pages, folders },
+      { kind: "page", pageId: pages[2]!.id },
+      OUT,
+    );
     expect(report).toMatchObject({ pages: 1, destination: `${OUT}/Source (2).md` });
     expect(host.fileText(`${OUT}/Source.md`)).toBe("mine");
   });
@@ -151,7 +187,10 @@ describe("Markdown export and import of a vault", () => {
     host.seedFile(`${OUT}/notes/.obsidian/config`, "x");
     host.seedFile(`${OUT}/notes/deep.md`, `${"> ".repeat(500)}x`);
     host.seedDir(OTHER_VAULT);
-    const report = await importMarkdown(`${OUT}/notes`, { vaultPath: OTHER_VAULT, usedIds: new Set() });
+    const report = await importMarkdown(`${OUT}/notes`, {
+      vaultPath: OTHER_VAULT,
+      usedIds: new Set(),
+    });
     expect(report.pages).toBe(1);
     expect(report.skipped).toEqual(
       expect.arrayContaining([

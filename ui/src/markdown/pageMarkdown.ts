@@ -7,14 +7,10 @@
 // drops the readable twin.
 import type { Root, RootContent } from "mdast";
 import { parse as parseYaml, stringify as stringifyYaml } from "yaml";
+import { newId } from "../engine/expression/newId";
 import { isSchemaComponent, type SchemaComponent } from "../engine/model";
 import type { PageFile } from "../services/types";
-import {
-  buildBlock,
-  recogniseBlock,
-  type BlockIdentity,
-  type BlockRecord,
-} from "./blockKinds";
+import { buildBlock, recogniseBlock, type BlockIdentity, type BlockRecord } from "./blockKinds";
 import { markdownToRecords, recordToMarkdown, type LinkCodec } from "./blockMarkdown";
 import { markdownRefusal, type MarkdownRefusal } from "./markdownLimits";
 import { parseMarkdown, writeMarkdown } from "./markdownProcessor";
@@ -53,7 +49,8 @@ function readableText(block: SchemaComponent): string {
   const words: string[] = [];
   const visit = (value: unknown, key: string) => {
     if (typeof value === "string") {
-      if (value.trim() && ["content", "title", "url", "caption", "alt"].includes(key)) words.push(value.trim());
+      if (value.trim() && ["content", "title", "url", "caption", "alt"].includes(key))
+        words.push(value.trim());
     } else if (Array.isArray(value)) value.forEach((item) => visit(item, key));
     else if (value && typeof value === "object") {
       for (const [name, inner] of Object.entries(value)) visit(inner, name);
@@ -83,7 +80,9 @@ function faithfulNodes(block: SchemaComponent, links: LinkCodec): RootContent[] 
 }
 
 function fallbackNodes(block: SchemaComponent): RootContent[] {
-  const nodes: RootContent[] = [markerNode({ ...(typeof block.id === "string" ? { id: block.id } : {}), fallback: true })];
+  const nodes: RootContent[] = [
+    markerNode({ ...(typeof block.id === "string" ? { id: block.id } : {}), fallback: true }),
+  ];
   const text = readableText(block);
   if (text) nodes.push({ type: "paragraph", children: [{ type: "text", value: text }] });
   nodes.push({ type: "code", lang: FALLBACK_FENCE, value: JSON.stringify(block, null, 2) });
@@ -92,7 +91,8 @@ function fallbackNodes(block: SchemaComponent): RootContent[] {
 
 /** The content root without its children when it is not the usual column, else undefined. */
 function unusualRoot(content: SchemaComponent): Record<string, unknown> | undefined {
-  const { children: _children, ...rest } = content;
+  const rest: Record<string, unknown> = { ...content };
+  delete rest.children;
   const usual = { id: content.id, element: "div", style: { className: STANDARD_ROOT_CLASS } };
   return JSON.stringify(rest) === JSON.stringify(usual) ? undefined : rest;
 }
@@ -153,7 +153,8 @@ function readMarker(node: RootContent): Marker | null {
     const marker = value as Marker;
     const identity: Marker = {};
     if (typeof marker.id === "string") identity.id = marker.id;
-    if (Array.isArray(marker.ids) && marker.ids.every((id) => typeof id === "string")) identity.ids = marker.ids;
+    if (Array.isArray(marker.ids) && marker.ids.every((id) => typeof id === "string"))
+      identity.ids = marker.ids;
     if (marker.editing === true) identity.editing = true;
     if (marker.empty === true) identity.empty = true;
     if (marker.fallback === true) identity.fallback = true;
@@ -188,7 +189,8 @@ function readFrontMatter(root: Root, page: ImportedPage): void {
   }
   if (!front || typeof front !== "object") return;
   const fields = front as Record<string, unknown>;
-  const textField = (key: string) => (typeof fields[key] === "string" ? (fields[key] as string) : undefined);
+  const textField = (key: string) =>
+    typeof fields[key] === "string" ? (fields[key] as string) : undefined;
   const assign = <K extends keyof ImportedPage>(key: K, value: ImportedPage[K] | undefined) => {
     if (value !== undefined) page[key] = value;
   };
@@ -222,7 +224,8 @@ export function markdownToPage(markdown: string, links: LinkCodec): ImportResult
       else if (marker.fallback) {
         // Skip the readable twin up to the fence; without a fence it is ordinary content.
         let fence = at + 1;
-        while (fence < nodes.length && !isFence(nodes[fence]) && !readMarker(nodes[fence]!)) fence++;
+        while (fence < nodes.length && !isFence(nodes[fence]) && !readMarker(nodes[fence]!))
+          fence++;
         if (isFence(nodes[fence])) at = fence - 1;
       } else identity = marker;
       continue;
@@ -238,7 +241,9 @@ export function markdownToPage(markdown: string, links: LinkCodec): ImportResult
       continue;
     }
     const records = markdownToRecords(node, links);
-    records.forEach((record, index) => page.blocks.push(buildBlock(record, index === 0 ? (identity ?? {}) : {})));
+    records.forEach((record, index) =>
+      page.blocks.push(buildBlock(record, index === 0 ? (identity ?? {}) : {})),
+    );
     identity = null;
   }
   return { page };
@@ -252,11 +257,14 @@ export interface PageDefaults {
 
 /** The page file an import makes: the file's own id, title and times where it gave them. */
 export function assemblePageFile(imported: ImportedPage, defaults: PageDefaults): PageFile {
-  const { children: _children, ...rootFields } = imported.root ?? {
-    id: crypto.randomUUID(),
-    element: "div",
-    style: { className: STANDARD_ROOT_CLASS },
+  const rootFields: Record<string, unknown> = {
+    ...(imported.root ?? {
+      id: newId(),
+      element: "div",
+      style: { className: STANDARD_ROOT_CLASS },
+    }),
   };
+  delete rootFields.children;
   const page: PageFile["page"] = { id: defaults.id, title: defaults.title } as PageFile["page"];
   if (imported.icon !== undefined) page.icon = imported.icon;
   if (imported.iconType !== undefined) page.iconType = imported.iconType;

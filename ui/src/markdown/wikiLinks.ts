@@ -12,7 +12,12 @@ export function wikiLinksToLinks(root: Root): void {
   findAndReplace(root, [
     [
       WIKI_LINK,
-      (_whole: string, target: string, _heading: string | undefined, alias: string | undefined) => ({
+      (
+        _whole: string,
+        target: string,
+        _heading: string | undefined,
+        alias: string | undefined,
+      ) => ({
         type: "link",
         url: WIKI_PREFIX + target.trim(),
         children: [{ type: "text", value: (alias ?? target).trim() }],

@@ -76,17 +76,30 @@ export function officialBlockRows(): [string, SchemaComponent][] {
       "table",
       createTableBlock(
         [
-          { id: crypto.randomUUID(), cells: [{ id: crypto.randomUUID(), content: "a|b" }, { id: crypto.randomUUID(), content: "" }] },
-          { id: crypto.randomUUID(), cells: [{ id: crypto.randomUUID(), content: "c" }, { id: crypto.randomUUID(), content: "d" }] },
+          {
+            id: crypto.randomUUID(),
+            cells: [
+              { id: crypto.randomUUID(), content: "a|b" },
+              { id: crypto.randomUUID(), content: "" },
+            ],
+          },
+          {
+            id: crypto.randomUUID(),
+            cells: [
+              { id: crypto.randomUUID(), content: "c" },
+              { id: crypto.randomUUID(), content: "d" },
+            ],
+          },
         ],
         true,
       ),
     ],
     ["new table", createTableBlock()],
     ["table without header", createTableBlock(undefined, false)],
-    ...(["info", "warning", "error", "success"] as const).map(
-      (type): [string, SchemaComponent] => [`callout ${type}`, confirmed(createCalloutBlock(`Note of ${type}\nsecond line`, type))],
-    ),
+    ...(["info", "warning", "error", "success"] as const).map((type): [string, SchemaComponent] => [
+      `callout ${type}`,
+      confirmed(createCalloutBlock(`Note of ${type}\nsecond line`, type)),
+    ]),
     ["callout being edited", createCalloutBlock("draft", "info")],
     ["empty callout", confirmed(createCalloutBlock("", "warning"))],
     ["divider", createDividerBlock()],
@@ -96,7 +109,10 @@ export function officialBlockRows(): [string, SchemaComponent][] {
     ["web link", confirmed(createWebLinkBlock("https://example.com/x_(y)", "Example"))],
     ["new web link", createWebLinkBlock()],
     ["title field", createDefaultPageContent().children![0] as SchemaComponent],
-    ["custom block", { id: crypto.randomUUID(), element: "section", props: { title: "x" }, children: ["hello"] }],
+    [
+      "custom block",
+      { id: crypto.randomUUID(), element: "section", props: { title: "x" }, children: ["hello"] },
+    ],
   ];
 }
 
