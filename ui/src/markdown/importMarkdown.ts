@@ -131,6 +131,8 @@ export async function importMarkdown(
   const links = new ImportLinks();
   const notes: ReadNote[] = [];
   const taken = new Set(target.usedIds);
+  // A page file on disk that the manifest does not list is never written over.
+  const filesInVault = new Set(await FileAccess.readDir(target.vaultPath));
   const now = new Date().toISOString();
   // One step for reading each file and one for writing it.
   const total = scanned.files.length * 2;
