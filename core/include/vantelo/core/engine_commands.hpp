@@ -43,7 +43,7 @@ struct EngineConfig {
    */
   std::chrono::milliseconds deferredWriteDelay{0};
   /** Where earlier versions of pages go; none in tests and tools that need no history. */
-  std::shared_ptr<PageHistory> history;
+  std::shared_ptr<PageHistory> history{};
 };
 
 /** The delay the application runs with. */
