@@ -14,6 +14,7 @@ import { buildBlock, recogniseBlock, type BlockIdentity, type BlockRecord } from
 import { markdownToRecords, recordToMarkdown, type LinkCodec } from "./blockMarkdown";
 import { markdownRefusal, type MarkdownRefusal } from "./markdownLimits";
 import { parseMarkdown, writeMarkdown } from "./markdownProcessor";
+import { unlinkBareAddresses } from "./literalLinks";
 import { wikiLinksToLinks } from "./wikiLinks";
 
 export const FALLBACK_FENCE = "vantelo-block";
@@ -210,6 +211,7 @@ export function markdownToPage(markdown: string, links: LinkCodec): ImportResult
   const refusal = markdownRefusal(markdown);
   if (refusal) return { refused: refusal };
   const root = parseMarkdown(markdown);
+  unlinkBareAddresses(root, markdown);
   wikiLinksToLinks(root);
   const page: ImportedPage = { blocks: [], notes: [] };
   readFrontMatter(root, page);

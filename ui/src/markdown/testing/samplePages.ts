@@ -28,6 +28,7 @@ const withFormats = (block: SchemaComponent, formats: unknown[]): SchemaComponen
 
 /** The rows Markdown cannot carry exactly: they travel as JSON in a fence. */
 export const FALLBACK_ROWS = new Set([
+  "text with wiki-link brackets",
   "empty to-do item",
   "table without header",
   "new note link",
@@ -46,6 +47,32 @@ export function officialBlockRows(): [string, SchemaComponent][] {
     ["text", createTextBlock("Plain words, 中文 and *stars* # hashes")],
     ["text on several lines", createTextBlock("first line\nsecond line\n- not a list")],
     ["empty text", createTextBlock("")],
+    [
+      "text that looks like Markdown",
+      createTextBlock(
+        [
+          '&amp; &copy; <div>tag</div> <!-- vantelo {"id":"x"} -->',
+          "# not a heading",
+          "> not a quote",
+          "1) not a list + neither",
+          "***",
+          "| not | a table |",
+          "ends with a backslash \\",
+          "`tick` ~~strike~~ _under_ [link](https://x.org) <https://y.org> www.z.org",
+          "👍🏽 ＃ full-width",
+        ].join("\n"),
+      ),
+    ],
+    ["text with wiki-link brackets", createTextBlock("[[not a wiki link]]")],
+    ["heading that looks like Markdown", createHeadingBlock(2, "# hash *star* 1. one")],
+    [
+      "list items that look like Markdown",
+      createListBlock("bullet", [item("- [ ] box"), item("> quote"), item("`code` | pipe")]),
+    ],
+    [
+      "callout that looks like another",
+      confirmed(createCalloutBlock("[!warning] not the type", "success")),
+    ],
     [
       "text with every format",
       withFormats(createTextBlock("bold italic code strike web page"), [
