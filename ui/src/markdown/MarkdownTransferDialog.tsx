@@ -53,7 +53,10 @@ function ReportView({ finished, texts }: { finished: TransferReport; texts: Mark
       <LineList
         key="fallbacks"
         title={texts.fallbackTitle}
-        lines={report.fallbacks.map((entry) => fill(texts.fallbackLine, entry))}
+        lines={report.fallbacks.map(
+          (entry) =>
+            `${entry.title} — ${fillPlaceholder(texts.fallbackLine, "count", entry.count)}`,
+        )}
         more={texts.moreLines}
       />,
       <LineList

@@ -156,7 +156,7 @@ export async function importMarkdown(
       asked !== undefined &&
       UUID.test(asked) &&
       !taken.has(asked) &&
-      !(await FileAccess.exists(`${target.vaultPath}/${asked}.json`));
+      !filesInVault.has(`${asked}.json`);
     const id = free ? asked : newId();
     taken.add(id);
     const title = result.page.title?.trim() || stem(baseName(path));
@@ -217,8 +217,11 @@ export async function importMarkdown(
     const folders = pendingFolders.splice(0);
     const written: string[] = [];
     await runPool(batch, {}, async (note) => {
-      if (await FileAccess.writeJson(`${target.vaultPath}/${note.id}.json`, note.file))
+      // Page files are written as the engine writes them: two-space JSON.
+      const text = JSON.stringify(note.file, null, 2);
+      if (await FileAccess.writeTextFile(`${target.vaultPath}/${note.id}.json`, text)) {
         written.push(note.id);
+      }
     });
     if (
       written.length !== batch.length ||
