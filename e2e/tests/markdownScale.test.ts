@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import type { VanteloApp } from "../harness/app";
 import { useApp } from "../harness/useApp";
+import { openSecondVault } from "./markdownMenus";
 import { openVaultWithFiles } from "./pageEditing";
 import { newId, writeVault } from "./workspaceVault";
 import {
@@ -104,7 +105,7 @@ describe.skipIf(!pages)(`Markdown export and import of ${pages} pages`, () => {
       await openVaultWithFiles(app, source);
       const exported = await timedFromFilesMenu(app, "导出为 Markdown…", out);
       await app.browser.$('button[aria-label="返回仓库列表"]').click();
-      await openVaultWithFiles(app, target);
+      await openSecondVault(app, target);
       const imported = await timedFromFilesMenu(app, "导入 Markdown…", join(out, "Large"));
       const resolved = Number(/已解析的链接：(\d+)/.exec(imported.text)?.[1] ?? -1);
       console.log(

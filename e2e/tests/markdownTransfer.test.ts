@@ -7,8 +7,8 @@ import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { officialBlockRows, pageOf } from "../../ui/src/markdown/testing/samplePages";
 import { createNoteLinkBlock } from "../../ui/src/components-library/blocks";
-import type { VanteloApp } from "../harness/app";
 import { useApp } from "../harness/useApp";
+import { openSecondVault, runFromFilesMenu } from "./markdownMenus";
 import { openVaultWithFiles } from "./pageEditing";
 import { readManifest, writeVault } from "./workspaceVault";
 
@@ -25,15 +25,6 @@ async function writePageFiles(vaultPath: string) {
   for (const file of [first, second]) {
     await writeFile(join(vaultPath, `${file.page.id}.json`), JSON.stringify(file, null, 2));
   }
-}
-
-async function runFromFilesMenu(app: VanteloApp, entry: string, folder: string) {
-  await app.setDialogAnswers({ open: folder });
-  await app.browser.$('[data-testid="files-panel"] button[aria-label="更多"]').click();
-  await app.browser.$(`[role="menuitem"]*=${entry}`).click();
-  const report = app.browser.$('[data-testid="markdown-report"]');
-  await report.waitForExist({ timeout: 30_000 });
-  return report.getText();
 }
 
 describe("Markdown export and import", () => {
@@ -72,13 +63,13 @@ describe("Markdown export and import", () => {
     await app.browser.$('[role="dialog"] button[aria-label="关闭"]').click();
 
     await app.browser.$('button[aria-label="返回仓库列表"]').click();
-    await openVaultWithFiles(app, target);
+    await openSecondVault(app, target);
     const imported = await runFromFilesMenu(app, "导入 Markdown…", join(out, "Source vault"));
     await app.screenshot("markdown-import-report");
     expect(imported).toContain("已导入 2 个页面、2 个文件夹");
     expect(imported).toContain("已解析的链接：1");
     await app.browser.$('[role="dialog"] button[aria-label="关闭"]').click();
-    await app.browser.$('[role="treeitem"]*=Linking page').waitForExist({ timeout: 5_000 });
+    await app.browser.$('[role="treeitem"]*=Source vault').waitForExist({ timeout: 5_000 });
 
     const manifest = await readManifest(target);
     const folders = manifest.folders.map((folder: { name: string }) => folder.name);

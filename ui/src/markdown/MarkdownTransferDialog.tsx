@@ -115,7 +115,15 @@ export function MarkdownTransferDialog() {
     <DialogFrame
       open
       onOpenChange={(open) => !open && close()}
-      title={kind === "export" ? texts.exporting : texts.importing}
+      title={
+        running
+          ? kind === "export"
+            ? texts.exporting
+            : texts.importing
+          : kind === "export"
+            ? texts.exportFinished
+            : texts.importFinished
+      }
     >
       {running ? (
         <div className="flex flex-col gap-3">
