@@ -22,9 +22,10 @@ using boost::json::object;
 
 const std::string kVault = "/vault";
 
-constexpr std::array kArgumentNames = {
-    "vaultPath", "path",    "id",   "pageId", "folderId", "itemId",   "name",      "title",
-    "content",   "options", "page", "folder", "vault",    "registry", "linkIndex", "description"};
+constexpr std::array kArgumentNames = {"vaultPath",   "path",   "id",     "pageId",   "folderId",
+                                       "itemId",      "name",   "title",  "content",  "options",
+                                       "page",        "folder", "vault",  "registry", "linkIndex",
+                                       "description", "pages",  "folders"};
 
 object argumentsFrom(int shape, const boost::json::value& value) {
   return vantelo::fuzz::hostileArguments(static_cast<vantelo::fuzz::ArgumentShape>(shape), value,

@@ -18,6 +18,8 @@ object engineArguments(const std::string& vaultPath, const std::string& otherVau
           {"options", {{"content", content}}},
           {"page", {{"id", pageId}, {"title", "T"}, {"filename", pageId + ".json"}}},
           {"folder", {{"id", pageId}, {"name", "F"}}},
+          {"pages", boost::json::array{{{"id", pageId}, {"title", "T"}}}},
+          {"folders", boost::json::array{}},
           {"vault", {{"id", "v2"}, {"name", "Two"}, {"path", otherVaultPath}}},
           {"registry", {{"version", "1.0.0"}, {"vaults", boost::json::array{}}}},
           {"linkIndex", object{}}};

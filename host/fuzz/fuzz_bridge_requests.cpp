@@ -77,12 +77,12 @@ constexpr std::array kBridgeCommands = {
     // refused
     "window.close", "menu.new", "allow_path"};
 
-constexpr std::array kArgumentNames = {"path",  "baseDir",   "recursive", "contents",   "from",
-                                       "to",    "url",       "directory", "parts",      "ext",
-                                       "event", "eventId",   "id",        "payload",    "target",
-                                       "name",  "vaultPath", "pageId",    "folderId",   "itemId",
-                                       "title", "content",   "options",   "page",       "folder",
-                                       "vault", "registry",  "linkIndex", "description"};
+constexpr std::array kArgumentNames = {
+    "path",        "baseDir", "recursive", "contents", "from",     "to",       "url",
+    "directory",   "parts",   "ext",       "event",    "eventId",  "id",       "payload",
+    "target",      "name",    "vaultPath", "pageId",   "folderId", "itemId",   "title",
+    "content",     "options", "page",      "folder",   "vault",    "registry", "linkIndex",
+    "description", "pages",   "folders"};
 
 // A record every command can read: the parts each one needs are all there.
 object wellFormed() {

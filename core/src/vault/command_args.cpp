@@ -70,6 +70,22 @@ const boost::json::object& CommandArgs::recordWithTexts(
   return value;
 }
 
+const boost::json::array& CommandArgs::recordsWithTexts(
+    std::string_view key, std::initializer_list<std::string_view> keys) const {
+  const auto* value = args_.if_contains(key);
+  if (value == nullptr || !value->is_array()) fail(key, "a list of records");
+  for (const auto& entry : value->get_array()) {
+    const auto* record = entry.if_object();
+    for (const auto field : keys) {
+      const auto* member = record == nullptr ? nullptr : record->if_contains(field);
+      if (member == nullptr || !member->is_string()) {
+        fail(key, "a list of records with a text \"" + std::string(field) + "\"");
+      }
+    }
+  }
+  return value->get_array();
+}
+
 const boost::json::object& CommandArgs::optionalRecord(std::string_view key) const {
   static const boost::json::object kEmpty;
   const auto* value = args_.if_contains(key);

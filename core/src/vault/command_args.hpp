@@ -26,6 +26,9 @@ class CommandArgs {
   /** A record that must carry the text fields `keys` (an entry's id, for instance). */
   const boost::json::object& recordWithTexts(std::string_view key,
                                              std::initializer_list<std::string_view> keys) const;
+  /** A list of records that each carry the text fields `keys`. */
+  const boost::json::array& recordsWithTexts(std::string_view key,
+                                             std::initializer_list<std::string_view> keys) const;
   /** Absent or null: an empty record. */
   const boost::json::object& optionalRecord(std::string_view key) const;
 

@@ -6,6 +6,7 @@
 #include "history/history_commands.hpp"
 #include "vault/command_args.hpp"
 #include "vault/engine_context.hpp"
+#include "vault/entry_batch.hpp"
 #include "vault/link_extraction.hpp"
 #include "vault/link_index.hpp"
 #include "vault/manifest_entries.hpp"
@@ -146,6 +147,11 @@ std::unordered_map<std::string, Handler> commandTable() {
        [](E& e, const A& a, const L& l) -> boost::json::value {
          return entries::saveFolderReference(e, l, a.vaultPath(),
                                              a.recordWithTexts("folder", {"id"}));
+       }},
+      {"vault.addEntries",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return entries::addEntries(e, l, a.vaultPath(), a.recordsWithTexts("folders", {"id"}),
+                                    a.recordsWithTexts("pages", {"id"}));
        }},
       {"vault.loadVaultTrash",
        [](E& e, const A& a, const L& l) -> boost::json::value {

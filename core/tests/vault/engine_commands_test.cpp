@@ -27,6 +27,7 @@ TEST_F(EngineCommandsTest, ServesEveryStorageFunctionButTheDialogs) {
       "page.saveLinkIndex",
       "page.savePage",
       "page.updateLinkIndex",
+      "vault.addEntries",
       "vault.createVault",
       "vault.deletePageReference",
       "vault.deleteVaultData",

@@ -52,6 +52,9 @@ describe("the two dictionaries", () => {
         "trash.itemCount",
         "home.readTime",
         "link.linkCount",
+        "markdown.linksResolved",
+        "markdown.fallbackLine",
+        "markdown.moreLines",
       ],
     ],
     [

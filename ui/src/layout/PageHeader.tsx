@@ -1,10 +1,11 @@
 // The header above a page: its title (double click to rename), the unsaved
-// marker, the History button that opens the page's history panel, and four
-// buttons that have no action yet.
-import { Clock, Ellipsis, MessageSquare, Share2, Star } from "lucide-react";
+// marker, the History button that opens the page's history panel, three
+// buttons that have no action yet and a "⋯" menu.
+import { Clock, MessageSquare, Share2, Star } from "lucide-react";
 import { useRef, useState } from "react";
 import { HistoryPanel } from "../history/HistoryPanel";
 import { useTexts } from "../i18n/i18nContext";
+import { PageMoreMenu } from "../markdown/MarkdownMenus";
 import { selectTabHasUnsavedChanges, useTabEditStateStore } from "../stores/tabEditStateStore";
 import { HOME_PAGE_ID, selectActiveTab, useTabStore } from "../stores/tabStore";
 import { ROOT_PARENT } from "../stores/vaultIndex";
@@ -123,7 +124,7 @@ export function PageHeader() {
         <IconButton icon={MessageSquare} size="sm" title={t.topbar.comments} />
         <IconButton icon={Star} size="sm" title={t.topbar.favorite} />
         <IconButton icon={Share2} size="sm" title={t.topbar.share} />
-        <IconButton icon={Ellipsis} size="sm" title={t.topbar.more} />
+        <PageMoreMenu pageId={page ? page.id : null} />
       </div>
       {historyOpen && page && vaultPath && (
         <HistoryPanel

@@ -11,6 +11,7 @@ import { ComponentDetailView } from "../components-library/panel/ComponentDetail
 import { ComponentLibraryPanel } from "../components-library/panel/ComponentLibraryPanel";
 import { DeveloperToolsView } from "../components-library/workbench/DeveloperToolsView";
 import { useTexts } from "../i18n/i18nContext";
+import { MarkdownTransferDialog } from "../markdown/MarkdownTransferDialog";
 import { HomePage } from "../shell/home/HomePage";
 import {
   COMPONENT_DETAIL_PAGE_ID,
@@ -143,6 +144,7 @@ export function WorkspaceLayout({ children }: { children?: ReactNode }) {
       >
         <ColumnContent>{children}</ColumnContent>
       </main>
+      <MarkdownTransferDialog />
     </div>
   );
 }

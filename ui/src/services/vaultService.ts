@@ -95,6 +95,11 @@ export const vaultService = {
     ),
   saveFolderReference: (vaultPath: string, folder: FolderEntry): Promise<boolean> =>
     call("saveFolderReference", "Failed to save folder reference:", { vaultPath, folder }, no),
+  /** New folders, then new pages (their files already written), in one manifest write. */
+  addEntries: (vaultPath: string, folders: FolderEntry[], pages: PageEntry[]): Promise<boolean> =>
+    call("addEntries", "Failed to add entries:", { vaultPath, folders, pages }, no),
+  selectFolder: (title: string): Promise<string | null> =>
+    pickFolder(title, "Failed to select folder:"),
   loadVaultTrash: (vaultPath: string): Promise<TrashItem[]> =>
     call<TrashItem[]>("loadVaultTrash", "Failed to load vault trash:", { vaultPath }, emptyList),
   movePageToTrash: (vaultPath: string, pageId: string): Promise<TrashItem | null> =>

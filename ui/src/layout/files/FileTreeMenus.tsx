@@ -1,6 +1,16 @@
 // The tree's two context menus: one for a row, one for the empty area.
-import { Check, FilePlus, Folder, FolderInput, FolderPlus, Pencil, Trash2 } from "lucide-react";
+import {
+  Check,
+  Download,
+  FilePlus,
+  Folder,
+  FolderInput,
+  FolderPlus,
+  Pencil,
+  Trash2,
+} from "lucide-react";
 import { useTexts } from "../../i18n/i18nContext";
+import { exportAsMarkdown } from "../../markdown/transferActions";
 import type { FolderEntry } from "../../services/types";
 import {
   ContextMenu,
@@ -51,6 +61,11 @@ export function RowMenu({
             icon={FolderPlus}
             label={t.files.newFolder}
             onSelect={run(() => actions.create("folder", node))}
+          />
+          <MenuItem
+            icon={Download}
+            label={t.markdown.exportAsMarkdown}
+            onSelect={run(() => void exportAsMarkdown({ kind: "folder", folderId: node.id }))}
           />
         </>
       ) : (

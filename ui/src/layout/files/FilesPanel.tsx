@@ -1,11 +1,12 @@
 // The files panel beside the navigation rail: a header with new page, new
-// folder and expand/collapse all, the tree below it, and a line for notices.
+// folder, expand/collapse all and a "⋯" menu (Markdown import and export), the tree below it, and a line for notices.
 import { clsx } from "clsx";
 import { ChevronsUpDown, FilePlus, FolderPlus } from "lucide-react";
 import { useState } from "react";
 import { useTexts } from "../../i18n/i18nContext";
 import { selectSecondaryPanelWidth, useUiStateStore } from "../../stores/uiStateStore";
 import { useVaultStore } from "../../stores/vaultStore";
+import { FilesMoreMenu } from "../../markdown/MarkdownMenus";
 import { IconButton } from "../controls/IconButton";
 import type { NewItemRequest } from "./createItem";
 import { FileTree } from "./FileTree";
@@ -55,6 +56,7 @@ export function FilesPanel({ titleBarHeight = 44 }: { titleBarHeight?: number })
           title={allExpanded ? t.files.collapseAll : t.files.expandAll}
           onClick={toggleAll}
         />
+        <FilesMoreMenu />
       </div>
       <FileTree newItem={newItem} onRequestNew={setNewItem} onCancelNew={() => setNewItem(null)} />
       {notice && (
