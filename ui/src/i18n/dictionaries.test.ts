@@ -55,6 +55,7 @@ describe("the two dictionaries", () => {
         "markdown.linksResolved",
         "markdown.fallbackLine",
         "markdown.moreLines",
+        "editor.history.blocksDeleted",
       ],
     ],
     [
