@@ -3,6 +3,7 @@
 // button, the display-name field and the dashed prompt shown when nothing is
 // set yet.
 import type { SchemaComponent } from "../../engine/model";
+import { BLOCK_TEXT } from "./blockTexts";
 
 const LABEL = "text-muted-foreground shrink-0 w-16 text-xs";
 const TEXT_FIELD = "flex-1 bg-transparent outline-none text-sm placeholder:text-muted-foreground";
@@ -45,9 +46,9 @@ export function textInput(props: Record<string, unknown>, statement: string): Sc
 
 export function displayNameRow(): SchemaComponent {
   return formRow(
-    "显示名称",
+    BLOCK_TEXT.displayName,
     textInput(
-      { type: "text", placeholder: "输入显示的标题（可选）", defaultValue: "${data.title}" },
+      { type: "text", placeholder: BLOCK_TEXT.displayNamePlaceholder, defaultValue: "${data.title}" },
       "data.title = event.target.value",
     ),
   );
@@ -62,7 +63,7 @@ function confirmButton(): SchemaComponent {
         "self-end px-3 py-1 text-xs bg-primary text-primary-foreground rounded hover:bg-primary/90",
     },
     events: { click: "data.isEditing = false" },
-    children: ["确认"],
+    children: [BLOCK_TEXT.confirm],
   };
 }
 

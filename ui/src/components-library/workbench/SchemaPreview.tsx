@@ -5,7 +5,13 @@
 // never come to rest.
 import { AlertCircle } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
-import { renderNode, setSchemaDebugEnabled, type SchemaAction } from "../../engine";
+import {
+  renderNode,
+  setSchemaDebugEnabled,
+  type SchemaAction,
+  type SchemaComponent,
+} from "../../engine";
+import { localizeBlock } from "../blocks/localizeBlock";
 import { useTexts } from "../../i18n/i18nContext";
 
 type PreviewState = Record<string, Record<string, unknown>>;
@@ -58,7 +64,7 @@ export function SchemaPreview({ schema }: { schema: unknown }) {
   try {
     const root = recordOr(schema);
     content = renderNode(
-      schema,
+      localizeBlock(schema as SchemaComponent, t),
       { data: recordOr(root.data), props: recordOr(root.props) },
       { getState: (id) => values[id] ?? EMPTY, dispatch },
     );

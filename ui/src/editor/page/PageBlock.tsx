@@ -5,6 +5,7 @@
 import { memo, useMemo, type ReactNode } from "react";
 import type { SaveFunction } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
+import { localizeBlock } from "../../components-library/blocks/localizeBlock";
 import { renderSchema, type RenderSchemaOptions } from "../../engine/render";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import { useTexts } from "../../i18n/i18nContext";
@@ -50,10 +51,11 @@ export const PageBlock = memo(function PageBlock({
   insertionLine,
 }: PageBlockProps) {
   const { t } = useTexts();
-  // Drawn from a copy: `$pages` is offered to the block, never stored in it.
+  // Drawn from a copy: `$pages` is offered to the block, never stored in it,
+  // and the block's own texts are shown in the current language.
   const drawn = useMemo(
-    () => ({ ...block, data: { ...block.data, $pages: pages } }),
-    [block, pages],
+    () => ({ ...localizeBlock(block, t), data: { ...block.data, $pages: pages } }),
+    [block, pages, t],
   );
   return (
     <div>
