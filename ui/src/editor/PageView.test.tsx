@@ -2,7 +2,6 @@ import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import {
   createCalloutBlock,
-  createDefaultPageContent,
   createDividerBlock,
   createEmptyBlock,
   createListBlock,
@@ -22,6 +21,16 @@ import {
   VAULT,
   setUpPageTestVault,
 } from "./testing/pageHarness";
+
+/** The title field new pages stored before the page view had its own. */
+const OLDER_TITLE_FIELD: SchemaComponent = {
+  id: "older-title",
+  element: "input",
+  props: { type: "text", placeholder: "无标题", value: "${data.content}" },
+  style: { className: "w-full text-4xl font-bold outline-none bg-transparent" },
+  data: { content: "", level: 1 },
+  events: { input: "data.content = event.target.value" },
+};
 
 const harness = setUpPageTestVault([pageEntry("other", "Other page")]);
 
@@ -268,12 +277,14 @@ describe("blocks", () => {
     ]);
   });
 
-  it("the title field of a new page keeps what is typed", async () => {
+  it("the stored title field of an older page keeps what is typed, drawn in English", async () => {
     const pageId = harness.newPageId();
-    harness.vault.files.set(`${VAULT}/${pageId}`, createDefaultPageContent());
+    harness.vault.files.set(`${VAULT}/${pageId}`, page(OLDER_TITLE_FIELD));
     const view = drawPage(pageId);
     const title = await waitFor(() => {
-      const input = view.container.querySelector<HTMLInputElement>('input[placeholder="无标题"]');
+      const input = view.container.querySelector<HTMLInputElement>(
+        '[data-block-index="0"] input[placeholder="Untitled"]',
+      );
       expect(input).not.toBeNull();
       return input!;
     });

@@ -37,6 +37,7 @@ import { useDrawnBlockCount } from "./page/useDrawnBlockCount";
 import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
+import { PageTitleField } from "./title/PageTitleField";
 
 export interface PageViewProps {
   /** The tab showing the page (not read). */
@@ -228,6 +229,12 @@ export function PageView({ pageId }: PageViewProps) {
         })
       }
     >
+      <PageTitleField
+        pageId={pageId}
+        onEnter={() =>
+          slots.length ? setFocusRequest({ blockIndex: slots[0].position }) : setInsertPosition(0)
+        }
+      />
       {insertPosition === 0 && insertionLine(0)}
       <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
         {slots.slice(0, drawnCount).map(({ position, blockId }) => (

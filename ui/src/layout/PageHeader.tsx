@@ -5,19 +5,10 @@ import { useRef, useState } from "react";
 import { useTexts } from "../i18n/i18nContext";
 import { selectTabHasUnsavedChanges, useTabEditStateStore } from "../stores/tabEditStateStore";
 import { HOME_PAGE_ID, selectActiveTab, useTabStore } from "../stores/tabStore";
-import { ROOT_PARENT } from "../stores/vaultIndex";
 import { selectPageById, useVaultStore } from "../stores/vaultStore";
+import { titleTaken } from "../editor/title/pageTitle";
 import { IconButton } from "./controls/IconButton";
 import { NameInput } from "./files/NameInput";
-
-function titleTaken(pageId: string, parentId: unknown, title: string): boolean {
-  const { pageIndex } = useVaultStore.getState();
-  const parent = typeof parentId === "string" ? parentId : ROOT_PARENT;
-  const wanted = title.toLowerCase();
-  return (pageIndex.childrenByParent.get(parent) ?? []).some(
-    (page) => page.id !== pageId && String(page.title).toLowerCase() === wanted,
-  );
-}
 
 export function PageHeader() {
   const { t } = useTexts();
