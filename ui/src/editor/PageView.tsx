@@ -38,6 +38,7 @@ import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
 import { PageTitleField } from "./title/PageTitleField";
+import { convertOnEnter, convertOnInput } from "./markdown/applyShortcut";
 
 export interface PageViewProps {
   /** The tab showing the page (not read). */
@@ -218,7 +219,10 @@ export function PageView({ pageId }: PageViewProps) {
       data-page-id={pageId}
       data-vault-path={vaultPath}
       className="min-h-full"
-      onKeyDown={(event) => handlePageKey(event, pageContext)}
+      onKeyDown={(event) => {
+        if (!convertOnEnter(event, pageContext)) handlePageKey(event, pageContext);
+      }}
+      onInput={(event) => convertOnInput(event.target, pageContext)}
       onClick={(event) =>
         handlePageClick(event, {
           ...pageContext,

@@ -29,7 +29,10 @@ export const CODE_LANGUAGES = [
 
 export type CodeLanguage = (typeof CODE_LANGUAGES)[number];
 
-export function createCodeBlock(content = "", language: string = CODE_LANGUAGES[0]): SchemaComponent {
+export function createCodeBlock(
+  content = "",
+  language: string = CODE_LANGUAGES[0],
+): SchemaComponent {
   return {
     id: newId(),
     element: "pre",

@@ -48,7 +48,11 @@ export function displayNameRow(): SchemaComponent {
   return formRow(
     BLOCK_TEXT.displayName,
     textInput(
-      { type: "text", placeholder: BLOCK_TEXT.displayNamePlaceholder, defaultValue: "${data.title}" },
+      {
+        type: "text",
+        placeholder: BLOCK_TEXT.displayNamePlaceholder,
+        defaultValue: "${data.title}",
+      },
       "data.title = event.target.value",
     ),
   );

@@ -18,9 +18,4 @@ export { createDefaultPageContent } from "./defaultPageContent";
 export { BLOCK_TEXT, STORED_CHINESE_TEXTS } from "./blockTexts";
 export { localizeBlock, blockText } from "./localizeBlock";
 export { createQuoteBlock } from "./quoteBlock";
-export {
-  createCodeBlock,
-  CODE_BLOCK_TYPE,
-  CODE_LANGUAGES,
-  type CodeLanguage,
-} from "./codeBlock";
+export { createCodeBlock, CODE_BLOCK_TYPE, CODE_LANGUAGES, type CodeLanguage } from "./codeBlock";

@@ -66,7 +66,12 @@ export function createNoteLinkBlock(targetPageId = "", title = ""): SchemaCompon
           },
         ],
       },
-      emptyPrompt("!data.isEditing && !data.targetPageId", LINK_PROMPT, "📄", BLOCK_TEXT.noteLinkEmpty),
+      emptyPrompt(
+        "!data.isEditing && !data.targetPageId",
+        LINK_PROMPT,
+        "📄",
+        BLOCK_TEXT.noteLinkEmpty,
+      ),
     ],
   };
 }

@@ -39,7 +39,11 @@ describe("markdown shortcuts", () => {
     ["**", "input", null],
     ["`code`", "input", { type: "inline", format: "code", text: "code", start: 0, end: 4 }],
     ["``", "input", null],
-    ["~~gone~~", "input", { type: "inline", format: "strikethrough", text: "gone", start: 0, end: 4 }],
+    [
+      "~~gone~~",
+      "input",
+      { type: "inline", format: "strikethrough", text: "gone", start: 0, end: 4 },
+    ],
     ["~gone~", "input", null],
     ["**bold**", "enter", null],
     ["plain text", "input", null],

@@ -5,10 +5,12 @@
 import { memo, useMemo, type ReactNode } from "react";
 import type { SaveFunction } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
+import { CODE_BLOCK_TYPE } from "../../components-library/blocks/codeBlock";
 import { localizeBlock } from "../../components-library/blocks/localizeBlock";
 import { renderSchema, type RenderSchemaOptions } from "../../engine/render";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import { useTexts } from "../../i18n/i18nContext";
+import { CodeBlockView } from "../blocks/code/CodeBlockView";
 import { BlockFrame, type BlockActions } from "../frame/BlockFrame";
 import { BlockErrorBoundary } from "./BlockErrorBoundary";
 import type { PageLink } from "./pageLinks";
@@ -72,13 +74,17 @@ export const PageBlock = memo(function PageBlock({
             block={block}
             fallback={fillPlaceholder(t.editor.blockError, "position", index + 1)}
           >
-            <DrawnBlock
-              schema={drawn}
-              pageId={pageId}
-              vaultPath={vaultPath}
-              onUpdate={onUpdate}
-              onSave={onSave}
-            />
+            {block.props?.["data-block-type"] === CODE_BLOCK_TYPE ? (
+              <CodeBlockView block={block} pageId={pageId} vaultPath={vaultPath} onSave={onSave} />
+            ) : (
+              <DrawnBlock
+                schema={drawn}
+                pageId={pageId}
+                vaultPath={vaultPath}
+                onUpdate={onUpdate}
+                onSave={onSave}
+              />
+            )}
           </BlockErrorBoundary>
         </BlockFrame>
       </div>
