@@ -123,7 +123,7 @@ describe("page editing", () => {
     const count = await editor().blockCount();
     const last = count - 1;
     await editor().hoverBlock(last);
-    await browser().$(`[data-block-index="${last}"] button[aria-label="复制"]`).click();
+    await browser().$(`[data-block-index="${last}"] button[aria-label="创建副本"]`).click();
     await editor().waitForStored(
       ids.notes,
       (blocks) => blocks.length === count + 1,

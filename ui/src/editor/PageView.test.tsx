@@ -215,7 +215,7 @@ describe("frame operations", () => {
     const list = createListBlock("bullet");
     const view = await showPage(createTextBlock(""), list);
     typeInto(field(view.blockAt(0)), "typed");
-    press(view, 1, "Copy");
+    press(view, 1, "Duplicate");
     const [text, original, copy] = view.cached().children as SchemaComponent[];
     expect(copy.id).not.toBe(original.id);
     expect(copy.data).toEqual(original.data);
@@ -228,7 +228,7 @@ describe("frame operations", () => {
     callout.data!.isEditing = false;
     const view = await showPage(createTextBlock("t"), callout);
     hover(view, 0);
-    expect(view.blockAt(0).querySelector('button[aria-label="Copy"]')).not.toBeNull();
+    expect(view.blockAt(0).querySelector('button[aria-label="Duplicate"]')).not.toBeNull();
     expect(view.blockAt(0).querySelector('button[aria-label="Edit"]')).toBeNull();
     press(view, 1, "Edit");
     expect((view.cached().children![1] as SchemaComponent).data!.isEditing).toBe(true);
