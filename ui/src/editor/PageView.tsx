@@ -16,6 +16,7 @@ import {
 } from "./editorEvents";
 import type { BlockActions } from "./frame/BlockFrame";
 import { InlineSlashInput } from "./insertion/InlineSlashInput";
+import { requestPickerOnOpen } from "./insertion/panelPlacement";
 import { blockSlots } from "./page/blockIds";
 import { EDITABLE_FIELD, focusAtEnd } from "./page/blockFields";
 import { PageBlock } from "./page/PageBlock";
@@ -106,7 +107,10 @@ export function PageView({ pageId }: PageViewProps) {
   }, [applyStructuralChange]);
   const actions = useMemo<BlockActions>(
     () => ({
-      onAdd: (index) => setInsertPosition(index + 1),
+      onAdd: (index) => {
+        requestPickerOnOpen();
+        setInsertPosition(index + 1);
+      },
       onCopy: (index) =>
         structuralRef.current((root) => {
           const copy = copyOfBlock(root, index);
