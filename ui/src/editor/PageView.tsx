@@ -40,6 +40,7 @@ import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
 import { PageTitleField } from "./title/PageTitleField";
 import { convertOnEnter, convertOnInput } from "./markdown/applyShortcut";
+import { handleFormConfirm } from "./forms/formConfirm";
 
 export interface PageViewProps {
   /** The tab showing the page (not read). */
@@ -227,6 +228,7 @@ export function PageView({ pageId }: PageViewProps) {
         if (!convertOnEnter(event, pageContext)) handlePageKey(event, pageContext);
       }}
       onInput={(event) => convertOnInput(event.target, pageContext)}
+      onClickCapture={(event) => handleFormConfirm(event, pageContext)}
       onClick={(event) =>
         handlePageClick(event, {
           ...pageContext,

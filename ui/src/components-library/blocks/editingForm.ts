@@ -10,6 +10,9 @@ const TEXT_FIELD = "flex-1 bg-transparent outline-none text-sm placeholder:text-
 
 export const OPEN_FORM = "data.isEditing = true";
 
+/** Marks the confirm button, so the page view can check the form before it closes. */
+export const FORM_CONFIRM_MARK = "data-form-confirm";
+
 export function editingForm(children: SchemaComponent[]): SchemaComponent {
   return {
     element: "div",
@@ -61,7 +64,7 @@ export function displayNameRow(): SchemaComponent {
 function confirmButton(): SchemaComponent {
   return {
     element: "button",
-    props: { type: "button" },
+    props: { type: "button", [FORM_CONFIRM_MARK]: "" },
     style: {
       className:
         "self-end px-3 py-1 text-xs bg-primary text-primary-foreground rounded hover:bg-primary/90",
