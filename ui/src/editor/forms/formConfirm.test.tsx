@@ -2,6 +2,7 @@ import { fireEvent, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { createCalloutBlock, createWebLinkBlock } from "../../components-library/blocks";
 import { pageDataEngine } from "../../engine/data";
+import type { SchemaComponent } from "../../engine/model";
 import { setUpPageTestVault, VAULT } from "../testing/pageHarness";
 
 const harness = setUpPageTestVault();
@@ -18,17 +19,17 @@ describe("confirming a block's form", () => {
   it.each(cases)("web link: %s", async (_name, url, closes) => {
     const { pageId, view } = await harness.showPage(createWebLinkBlock(url));
     fireEvent.click(view.container.querySelector("[data-form-confirm]")!);
-    const block = () => pageDataEngine.readPage(pageId, VAULT)!.children![0];
+    const block = () => pageDataEngine.readPage(pageId, VAULT)!.children![0] as SchemaComponent;
     const line = () => view.container.querySelector<HTMLInputElement>("input:not([type])");
     const messages = () => harness.vault.calls.filter((call) => call.cmd.includes("message"));
     if (closes) {
       await waitFor(() => expect(document.activeElement).toBe(line()));
-      expect(typeof block() === "object" && block().data?.isEditing).toBe(false);
+      expect(block().data?.isEditing).toBe(false);
       expect(messages()).toEqual([]);
     } else {
       await waitFor(() => expect(messages()).toHaveLength(1));
       expect(String(messages()[0].args.message)).toContain(url);
-      expect(typeof block() === "object" && block().data?.isEditing).toBe(true);
+      expect(block().data?.isEditing).toBe(true);
       expect(line()).toBeNull();
     }
   });
