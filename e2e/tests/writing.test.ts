@@ -55,9 +55,11 @@ describe("writing a new page", () => {
     const pageId = await browser().execute(() =>
       document.querySelector("[data-page-id]")!.getAttribute("data-page-id")!,
     );
-    await browser()
-      .$(`[role="treeitem"][data-node-id="${pageId}"]*=Plans for May`)
-      .waitForDisplayed({ timeout: 3_000 });
+    const treeItem = browser().$(`[role="treeitem"][data-node-id="${pageId}"]`);
+    await browser().waitUntil(async () => (await treeItem.getText()).includes("Plans for May"), {
+      timeout: 3_000,
+      timeoutMsg: "the tree never showed the typed title",
+    });
     await browser().waitUntil(
       async () =>
         (await readManifest(vaultPath)).pages.some(

@@ -32,7 +32,7 @@ describe("page title field", () => {
   // Typed text → the page's name afterwards and the message shown.
   const cases: [string, string, string, boolean][] = [
     ["a new name renames", "Plans", "Plans", false],
-    ["surrounding spaces are not part of the name", "  Plans ", "Plans", false],
+    ["spaces stay while typing goes on", "  Plans ", "  Plans ", false],
     ["an empty field keeps the last name", "", "Start", false],
     ["spaces only keep the last name", "   ", "Start", false],
     ["a sibling's name, in other letter case, is refused", "taken", "Start", true],
@@ -44,6 +44,14 @@ describe("page title field", () => {
     expect(titleOf(pageId)).toBe(expected);
     expect(field.value).toBe(typed);
     expect(view.queryByText("A page with the same name already exists") !== null).toBe(refused);
+  });
+
+  it("leaving the field trims the name", async () => {
+    const { pageId, field } = await showTitledPage("Start");
+    fireEvent.change(field, { target: { value: " Plans " } });
+    fireEvent.blur(field);
+    expect(titleOf(pageId)).toBe("Plans");
+    expect(field.value).toBe("Plans");
   });
 
   it("the tab follows at once and the manifest is written once typing pauses", async () => {

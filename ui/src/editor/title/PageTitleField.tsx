@@ -48,6 +48,7 @@ export function PageTitleField({ pageId, onEnter }: PageTitleFieldProps) {
           setTaken(renamePageAsTyped(pageId, typed) === "taken");
         }}
         onBlur={() => {
+          renamePageAsTyped(pageId, (draft ?? stored).trim());
           setDraft(null);
           setTaken(false);
         }}

@@ -19,17 +19,18 @@ export function titleTaken(pageId: string, parentId: unknown, title: string): bo
 export type RenameOutcome = "renamed" | "unchanged" | "empty" | "taken" | "missing";
 
 /**
- * Gives the page the typed title. An empty title or one a sibling already
+ * Gives the page the typed title, spaces and all while typing goes on (the
+ * field trims it when it is left). An empty title or one a sibling already
  * has leaves the page's name as it is, so the name on disk is always valid.
  */
 export function renamePageAsTyped(pageId: string, typed: string): RenameOutcome {
   const { currentVault, pageIndex, addPage } = useVaultStore.getState();
   const page = pageIndex.byId.get(pageId);
   if (!page || !currentVault) return "missing";
-  const title = typed.trim();
-  if (!title) return "empty";
+  const title = typed;
+  if (!title.trim()) return "empty";
   if (title === page.title) return "unchanged";
-  if (titleTaken(pageId, page.parentId, title)) return "taken";
+  if (titleTaken(pageId, page.parentId, title.trim())) return "taken";
   const entry = { ...page, title, updatedAt: new Date().toISOString() };
   addPage(entry);
   const tabs = useTabStore.getState();
