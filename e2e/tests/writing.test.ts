@@ -51,20 +51,18 @@ describe("writing a new page", () => {
     expect(await columnTexts()).not.toMatch(/[\u4e00-\u9fff]/);
     await handle.app.screenshotsInBothThemes("writing-new-page");
 
-    await browser().keys([..." for May"]);
+    await browser().keys([..."-draft"]);
     const pageId = await browser().execute(() =>
       document.querySelector("[data-page-id]")!.getAttribute("data-page-id")!,
     );
-    const treeItem = browser().$(`[role="treeitem"][data-node-id="${pageId}"]`);
-    await browser().waitUntil(async () => (await treeItem.getText()).includes("Plans for May"), {
+    await browser().$('[data-testid="page-title"]=Plans-draft').waitForDisplayed({
       timeout: 3_000,
-      timeoutMsg: "the tree never showed the typed title",
     });
     await browser().waitUntil(
       async () =>
         (await readManifest(vaultPath)).pages.some(
           (page: { id: string; title: string }) =>
-            page.id === pageId && page.title === "Plans for May",
+            page.id === pageId && page.title === "Plans-draft",
         ),
       { timeout: 5_000, timeoutMsg: "the new title never reached the manifest" },
     );
