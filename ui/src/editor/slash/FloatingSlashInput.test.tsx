@@ -98,7 +98,7 @@ describe("floating slash input", () => {
     view.type("/d");
     expect(view.menu()!.querySelector("[aria-pressed]")).toBeNull();
     expect(view.headings()).toEqual([]);
-    // Every official description key ends in "Desc", so "d" matches all twelve.
+    // Every official description key ends in "Desc", so "d" matches all of them.
     expect(view.entries()).toHaveLength(14);
     view.type("/div");
     expect(view.entries()).toEqual(["Divider"]);
