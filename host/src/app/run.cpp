@@ -15,6 +15,7 @@
 #include "bridge/command_set.hpp"
 #include "bridge/dialog_answers.hpp"
 #include "bridge/launch_preload.hpp"
+#include "bridge/search_commands.hpp"
 #include "bridge/stdio_server.hpp"
 #include "close_signals.hpp"
 #include "command_line.hpp"
@@ -68,15 +69,24 @@ int serve(Mode mode, AppConfig config) {
   CloseSignals signals;
   auto context = makeContext(mode);
   context->launchPath = config.launchPath;
-  auto engine = std::make_shared<core::EngineCommands>(
-      core::EngineConfig{context->directories.at("appData"), context->scope->roots(),
-                         core::kApplicationWriteDelay},
-      context->fileSystem);
+  // The search index lives in the user's cache, never in a vault.
+  auto search = std::make_shared<core::SearchService>(
+      context->directories.at("appCache") / "search", context->fileSystem,
+      [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+      });
+  core::EngineConfig engineConfig{context->directories.at("appData"), context->scope->roots(),
+                                  core::kApplicationWriteDelay};
+  engineConfig.pageChanges = core::pageChangesFor(search);
+  auto engine =
+      std::make_shared<core::EngineCommands>(std::move(engineConfig), context->fileSystem);
+  search->attach(engine);
   auto events = std::make_shared<bridge::EventHub>();
   bridge::WorkerPool pool(kWorkerThreads);
   bridge::Dispatcher dispatcher(pool);
   dispatcher.setPermissions(config.window.label, std::move(config.permissions));
   bridge::registerSharedCommands(dispatcher, context, events, engine);
+  bridge::registerSearchCommands(dispatcher, pool, context, search);
 
   if (mode == Mode::BridgeStdio) {
     bridge::registerStubDialogCommands(dispatcher, context);
