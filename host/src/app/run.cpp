@@ -75,8 +75,10 @@ int serve(Mode mode, AppConfig config) {
       [](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
       });
-  core::EngineConfig engineConfig{context->directories.at("appData"), context->scope->roots(),
-                                  core::kApplicationWriteDelay};
+  core::EngineConfig engineConfig;
+  engineConfig.appDataDir = context->directories.at("appData");
+  engineConfig.protectedRoots = context->scope->roots();
+  engineConfig.deferredWriteDelay = core::kApplicationWriteDelay;
   engineConfig.pageChanges = core::pageChangesFor(search);
   auto engine =
       std::make_shared<core::EngineCommands>(std::move(engineConfig), context->fileSystem);
