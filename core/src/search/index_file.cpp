@@ -146,6 +146,11 @@ void IndexFile::apply(const std::vector<PageRecord>& upserts,
   }
 }
 
+void IndexFile::compact() {
+  writer_.exec("INSERT INTO fts(fts) VALUES('optimize')");
+  writer_.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 std::unique_ptr<Database> IndexFile::takeReader() {
   {
     std::lock_guard guard(readersMutex_);

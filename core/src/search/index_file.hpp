@@ -56,6 +56,9 @@ class IndexFile {
   /** Re-indexes `upserts` and drops `removals` in one transaction. */
   void apply(const std::vector<PageRecord>& upserts, const std::vector<std::string>& removals);
 
+  /** Merges the index's segments and truncates the write-ahead log (after a build). */
+  void compact();
+
   /** A read connection, from the pool when one is free. Give it back with returnReader. */
   std::unique_ptr<Database> takeReader();
   void returnReader(std::unique_ptr<Database> reader);

@@ -72,7 +72,10 @@ void collectBlock(const boost::json::value& block, TextCollector& out) {
     const auto [value, isNode] = pending.back();
     pending.pop_back();
     if (const auto* text = value->if_string()) {
-      out.addLeaf(*text);
+      // A text child holding an expression ("${data.content}") is the
+      // block's template; the text it shows is under `data`.
+      const bool templateText = isNode && text->find("${") != boost::json::string::npos;
+      if (!templateText) out.addLeaf(*text);
       continue;
     }
     if (isNode) {

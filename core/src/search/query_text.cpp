@@ -40,6 +40,12 @@ std::vector<std::string_view> pieces(std::string_view text) {
   return found;
 }
 
+std::size_t codePoints(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 std::string quoted(std::string_view piece) {
   std::string phrase = "\"";
   for (const char c : piece) {
@@ -67,15 +73,18 @@ std::optional<QueryText> buildQuery(std::string_view userText) {
     const auto piece = all[i];
     int lastEnd = -1;
     bool lastIsWord = false;
+    std::size_t lastLength = 0;
     segment(piece, SegmentMode::query, [&](const Token& token) {
       lastEnd = token.end;
       lastIsWord = !token.cjk;  // characters of CJK runs are whole already
+      lastLength = codePoints(token.text);
       return true;
     });
     if (lastEnd < 0) continue;
     if (!query.match.empty()) query.match += ' ';
     query.match += quoted(piece);
-    const bool endsInWord = lastIsWord && static_cast<std::size_t>(lastEnd) == piece.size();
+    const bool endsInWord = lastIsWord && static_cast<std::size_t>(lastEnd) == piece.size() &&
+                            lastLength >= kMinPrefixLength;
     if (i + 1 == all.size() && endsInWord) query.match += " *";
   }
   if (query.match.empty()) return std::nullopt;

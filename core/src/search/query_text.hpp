@@ -16,6 +16,13 @@ namespace vantelo::core::search {
  * work. */
 inline constexpr std::size_t kMaxQueryBytes = 1024;
 
+/**
+ * A last word shorter than this is searched as the whole word: a prefix of one
+ * or two letters reaches most of the vocabulary and would cost as much as
+ * reading the whole index on every keystroke.
+ */
+inline constexpr std::size_t kMinPrefixLength = 3;
+
 struct QueryText {
   /** The FTS5 MATCH expression. */
   std::string match;

@@ -259,6 +259,9 @@ struct SearchService::Impl {
       // Pages saved meanwhile go in between batches, so they are found at once.
       if (auto ids = takeIds(vault); !ids.empty()) update(engineNow, vault, index, ids);
     }
+    // A bulk build leaves many small segments and a long write-ahead log:
+    // merge the one and fold back the other, which shrinks the file.
+    if (!todo.empty() && !stoppingNow()) index.compact();
     vault.settled = true;
   }
 

@@ -35,6 +35,9 @@ TEST_F(SearchTest, FindsWhatThePageSaysInChineseAndEnglish) {
       {"upper case query", "a", "hello world", "WORLD", true},
       {"lower case query", "a", "Hello World", "hello", true},
       {"word typed so far", "a", "configuration", "confi", true},
+      {"three letters typed so far", "a", "configuration", "con", true},
+      {"two letters are a whole word", "a", "configuration", "co", false},
+      {"two letters found as a word", "a", "co op", "co", true},
       {"a word is not found inside another", "a", "reconfigure", "config", false},
       {"title", "项目计划", "无关的内容", "计划", true},
       {"class names are not text", "a", "plain words", "text-base", false},
@@ -269,11 +272,12 @@ TEST(PageTextTest, TakesTextLeavesUnderDataAndChildrenUpToTheLimit) {
       {"element": "p", "id": "one", "props": {"className": "hidden-class", "title": "prop text"},
        "data": {"content": "first", "items": [{"content": "second"}]}},
       "loose text",
-      {"element": "div", "children": [{"element": "span", "data": {"content": "third"}}, "fourth"]}
+      {"element": "div", "children": [{"element": "span", "data": {"content": "third"}}, "fourth"]},
+      {"element": "div", "data": {"content": "${not a template}"}, "children": ["${data.content}"]}
     ]}}})");
   const auto text = core::search::extractPageText(page);
-  EXPECT_EQ(text.body, "first\nsecond\nloose text\nthird\nfourth");
-  ASSERT_EQ(text.blocks.size(), 3u);
+  EXPECT_EQ(text.body, "first\nsecond\nloose text\nthird\nfourth\n${not a template}");
+  ASSERT_EQ(text.blocks.size(), 4u);
   EXPECT_EQ(text.blocks[0].blockId, "one");
   EXPECT_EQ(text.blocks[2].blockId, "block-1");
   const auto third = core::search::blockAt(text.blocks, text.body.find("third"));
