@@ -52,6 +52,7 @@ describe("the two dictionaries", () => {
         "trash.itemCount",
         "home.readTime",
         "link.linkCount",
+        "find.resultCount",
       ],
     ],
     [
