@@ -44,9 +44,9 @@ struct EngineConfig {
    */
   std::chrono::milliseconds deferredWriteDelay{0};
   /** Where earlier versions of pages go; none in tests and tools that need no history. */
-  std::shared_ptr<PageHistory> history;
+  std::shared_ptr<PageHistory> history{};
   /** Told of every change to pages (the search index); none in tests and tools. */
-  std::shared_ptr<PageChanges> pageChanges;
+  std::shared_ptr<PageChanges> pageChanges{};
 };
 
 /** The delay the application runs with. */
