@@ -93,7 +93,8 @@ describe("finding", () => {
       () =>
         browser().execute(
           () =>
-            (document.querySelector('main [data-block-index="1"]')?.getAnimations().length ?? 0) > 0,
+            (document.querySelector('main [data-block-index="1"]')?.getAnimations().length ?? 0) >
+            0,
         ),
       { timeout: 3_000, timeoutMsg: "the matching block never flashed" },
     );
