@@ -15,6 +15,7 @@
 #include "bridge/command_set.hpp"
 #include "bridge/dialog_answers.hpp"
 #include "bridge/launch_preload.hpp"
+#include "bridge/search_commands.hpp"
 #include "bridge/stdio_server.hpp"
 #include "close_signals.hpp"
 #include "command_line.hpp"
@@ -73,15 +74,27 @@ int serve(Mode mode, AppConfig config) {
   // Page history lives beside the registry, never in a vault a sync tool copies.
   core::HistoryStoreOptions history;
   history.folder = std::filesystem::path(appData) / "history";
-  auto engine = std::make_shared<core::EngineCommands>(
-      core::EngineConfig{appData, context->scope->roots(), core::kApplicationWriteDelay,
-                         std::make_shared<core::HistoryStore>(std::move(history))},
-      context->fileSystem);
+  // The search index lives in the user's cache, never in a vault.
+  auto search = std::make_shared<core::SearchService>(
+      context->directories.at("appCache") / "search", context->fileSystem,
+      [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+      });
+  core::EngineConfig engineConfig;
+  engineConfig.appDataDir = appData;
+  engineConfig.protectedRoots = context->scope->roots();
+  engineConfig.deferredWriteDelay = core::kApplicationWriteDelay;
+  engineConfig.history = std::make_shared<core::HistoryStore>(std::move(history));
+  engineConfig.pageChanges = core::pageChangesFor(search);
+  auto engine =
+      std::make_shared<core::EngineCommands>(std::move(engineConfig), context->fileSystem);
+  search->attach(engine);
   auto events = std::make_shared<bridge::EventHub>();
   bridge::WorkerPool pool(kWorkerThreads);
   bridge::Dispatcher dispatcher(pool);
   dispatcher.setPermissions(config.window.label, std::move(config.permissions));
   bridge::registerSharedCommands(dispatcher, context, events, engine);
+  bridge::registerSearchCommands(dispatcher, pool, context, search);
 
   if (mode == Mode::BridgeStdio) {
     bridge::registerStubDialogCommands(dispatcher, context);

@@ -56,6 +56,7 @@ describe("the two dictionaries", () => {
         "markdown.fallbackLine",
         "markdown.moreLines",
         "editor.history.blocksDeleted",
+        "find.resultCount",
       ],
     ],
     [

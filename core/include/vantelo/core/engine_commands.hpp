@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vantelo/core/page_changes.hpp"
 #include "vantelo/core/page_history.hpp"
 #include "vantelo/fs/file_system.hpp"
 
@@ -44,6 +45,8 @@ struct EngineConfig {
   std::chrono::milliseconds deferredWriteDelay{0};
   /** Where earlier versions of pages go; none in tests and tools that need no history. */
   std::shared_ptr<PageHistory> history{};
+  /** Told of every change to pages (the search index); none in tests and tools. */
+  std::shared_ptr<PageChanges> pageChanges{};
 };
 
 /** The delay the application runs with. */
