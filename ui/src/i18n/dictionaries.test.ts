@@ -57,6 +57,7 @@ describe("the two dictionaries", () => {
         "markdown.moreLines",
         "editor.history.blocksDeleted",
         "find.resultCount",
+        "history.removedCount",
       ],
     ],
     [

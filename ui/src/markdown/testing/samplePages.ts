@@ -33,7 +33,6 @@ export const FALLBACK_ROWS = new Set([
   "table without header",
   "new note link",
   "new web link",
-  "title field",
   "custom block",
 ]);
 
