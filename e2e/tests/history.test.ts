@@ -49,7 +49,7 @@ describe("page history", () => {
       timeout: 5_000,
       timeoutMsg: "the panel never listed two versions",
     });
-    const options = await panel.$$('[role="option"]');
+    const options = Array.from(await panel.$$('[role="option"]'));
     await options[options.length - 1].click();
     // The oldest version is the page before the edits: no "Second line" in it.
     const preview = panel.$('[data-testid="history-preview"]');
