@@ -21,7 +21,7 @@ using Session = JsonFileStore::Session;
 Session openPageFile(EngineContext& engine, const ServiceLog& log, std::string_view vaultPath,
                      std::string_view pageId) {
   return engine.store.open(pageFilePath(vaultPath, pageId),
-                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false}, log);
+                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, {}}, log);
 }
 
 /** Page ids become file names: only ids of the engine's own shape do. */

@@ -27,6 +27,9 @@ boost::json::value loadVaultInfo(EngineContext& engine, const LogSink& sink,
                                  std::string_view vaultPath);
 
 /** Erases the vault folder; refuses folders without a manifest and the protected roots. */
+/** Whether another process holds the vault open (its lock). */
+bool isOpenElsewhere(EngineContext& engine, std::string_view vaultPath);
+
 bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_view vaultPath);
 
 }  // namespace vantelo::core::lifecycle

@@ -15,6 +15,7 @@
 #include "bridge/command_set.hpp"
 #include "bridge/dialog_answers.hpp"
 #include "bridge/launch_preload.hpp"
+#include "bridge/outside_change_event.hpp"
 #include "bridge/stdio_server.hpp"
 #include "close_signals.hpp"
 #include "command_line.hpp"
@@ -68,11 +69,15 @@ int serve(Mode mode, AppConfig config) {
   CloseSignals signals;
   auto context = makeContext(mode);
   context->launchPath = config.launchPath;
-  auto engine = std::make_shared<core::EngineCommands>(
-      core::EngineConfig{context->directories.at("appData"), context->scope->roots(),
-                         core::kApplicationWriteDelay},
-      context->fileSystem);
   auto events = std::make_shared<bridge::EventHub>();
+  core::EngineConfig engineConfig{context->directories.at("appData"), context->scope->roots(),
+                                  core::kApplicationWriteDelay};
+  engineConfig.lockFolder = std::filesystem::path(context->directories.at("appData")) / "locks";
+  engineConfig.onOutsideChange = [events](const core::OutsideChange& change) {
+    events->emit(std::string(bridge::kOutsideChangeEvent), bridge::outsideChangePayload(change));
+  };
+  auto engine =
+      std::make_shared<core::EngineCommands>(std::move(engineConfig), context->fileSystem);
   bridge::WorkerPool pool(kWorkerThreads);
   bridge::Dispatcher dispatcher(pool);
   dispatcher.setPermissions(config.window.label, std::move(config.permissions));
