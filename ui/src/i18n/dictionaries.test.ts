@@ -52,6 +52,9 @@ describe("the two dictionaries", () => {
         "trash.itemCount",
         "home.readTime",
         "link.linkCount",
+        "outside.pageMergedConflicts",
+        "outside.restored",
+        "outside.restoreMissing",
       ],
     ],
     [
@@ -59,6 +62,7 @@ describe("the two dictionaries", () => {
       ["files.depthLimitExceeded", "files.notesLimitExceeded", "files.subfoldersLimitExceeded"],
     ],
     ["{time}", ["trash.deletedAt"]],
+    ["{title}", ["outside.pageUpdated", "outside.pageMerged", "outside.mergedCopy"]],
   ])("put %s exactly in the keys that are filled with it", (placeholder, keys) => {
     for (const dictionary of [zhLeaves, enLeaves]) {
       const carrying = [...dictionary].filter(([, text]) => text.includes(placeholder));

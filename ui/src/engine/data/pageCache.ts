@@ -117,6 +117,11 @@ export function writePage(
   });
 }
 
+/** Whether the page has changes not yet on disk: a write waiting for quiet, or one running. */
+export function hasUnsavedWrite(pageId: string): boolean {
+  return pendingWrites.has(pageId) || savesInFlight.has(pageId);
+}
+
 function flushPage(pageId: string, pending: PendingWrite): void {
   clearTimeout(pending.timer);
   const entry = cache.get(pageId);

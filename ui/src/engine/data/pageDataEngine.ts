@@ -1,7 +1,15 @@
 // The one page data engine of the interface: it owns the cached content
 // trees of opened pages until they are written back.
 import { handleEvent } from "./handleEvent";
-import { debounceMs, flushPendingWrites, init, readPage, setPage, writePage } from "./pageCache";
+import {
+  debounceMs,
+  flushPendingWrites,
+  hasUnsavedWrite,
+  init,
+  readPage,
+  setPage,
+  writePage,
+} from "./pageCache";
 import { arrayPush, arraySplice, arrayUpdate, executeComplexUpdate, updateField } from "./updates";
 
 export const pageDataEngine = {
@@ -11,6 +19,7 @@ export const pageDataEngine = {
   setPage,
   writePage,
   flushPendingWrites,
+  hasUnsavedWrite,
   updateField,
   arrayPush,
   arraySplice,

@@ -1,11 +1,13 @@
 // The files panel beside the navigation rail: a header with new page, new
-// folder and expand/collapse all, the tree below it, and a line for notices.
+// folder and expand/collapse all, the tree below it, the found pages and
+// conflict copies other programs left, and a line for notices.
 import { clsx } from "clsx";
 import { ChevronsUpDown, FilePlus, FolderPlus } from "lucide-react";
 import { useState } from "react";
 import { useTexts } from "../../i18n/i18nContext";
 import { selectSecondaryPanelWidth, useUiStateStore } from "../../stores/uiStateStore";
 import { useVaultStore } from "../../stores/vaultStore";
+import { OutsideOffers } from "../../outside/OutsideOffers";
 import { IconButton } from "../controls/IconButton";
 import type { NewItemRequest } from "./createItem";
 import { FileTree } from "./FileTree";
@@ -57,6 +59,7 @@ export function FilesPanel({ titleBarHeight = 44 }: { titleBarHeight?: number })
         />
       </div>
       <FileTree newItem={newItem} onRequestNew={setNewItem} onCancelNew={() => setNewItem(null)} />
+      <OutsideOffers />
       {notice && (
         <div
           role="status"

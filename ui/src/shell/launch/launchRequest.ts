@@ -6,7 +6,8 @@ import { create } from "zustand";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import type { Dictionary } from "../../i18n/translations";
 
-export type LaunchErrorReason = "missing" | "outOfScope" | "notFolder" | "openFailed";
+export type LaunchErrorReason =
+  "missing" | "outOfScope" | "notFolder" | "openElsewhere" | "openFailed";
 
 export type LaunchRequest =
   | { kind: "create"; path: string; name: string }
@@ -35,6 +36,7 @@ const errorKeys = {
   missing: "launchPathMissing",
   outOfScope: "launchPathOutOfScope",
   notFolder: "launchPathNotFolder",
+  openElsewhere: "launchPathOpenElsewhere",
   openFailed: "launchPathOpenFailed",
 } as const satisfies Record<LaunchErrorReason, keyof Dictionary["vault"]>;
 

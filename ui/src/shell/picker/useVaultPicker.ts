@@ -107,6 +107,7 @@ export function useVaultPicker(onVaultOpen: () => void) {
       const result = await openVaultFolder(folder);
       if (result === "opened") onVaultOpen();
       else if (result === "notVault") setCreateForm({ location: folder, name: nameOf(folder) });
+      else if (result === "openElsewhere") setError(t.vault.openElsewhere);
       // "failed": an unreadable manifest; the picker stays as it was.
     } catch {
       setError(t.vault.selectFolderFailed);
