@@ -234,6 +234,26 @@ bool JsonFileStore::wroteStamp(const std::filesystem::path& path, const fs::File
   return found != written_.end() && found->second == stamp;
 }
 
+void JsonFileStore::sawStamp(const std::filesystem::path& path, const fs::FileStamp& stamp) {
+  std::lock_guard guard(stampsMutex_);
+  seen_[path.lexically_normal().string()] = stamp;
+}
+
+bool JsonFileStore::changedSinceSeen(const std::filesystem::path& path) {
+  std::optional<fs::FileStamp> seen;
+  {
+    std::lock_guard guard(stampsMutex_);
+    const auto found = seen_.find(path.lexically_normal().string());
+    if (found != seen_.end()) seen = found->second;
+  }
+  if (!seen) return false;
+  try {
+    return fileSystem().stamp(path) != *seen;
+  } catch (const fs::FsError&) {
+    return false;
+  }
+}
+
 void JsonFileStore::holdWrites(const std::filesystem::path& path, bool held) {
   std::lock_guard guard(stampsMutex_);
   const std::string key = path.lexically_normal().string();
@@ -281,6 +301,7 @@ bool JsonFileStore::writeVersion(Entry& entry, const Write& write, const Service
     stamp = files.stamp(write.path);
     std::lock_guard guard(stampsMutex_);
     written_[write.path.lexically_normal().string()] = *stamp;
+    seen_[write.path.lexically_normal().string()] = *stamp;
   } catch (const fs::FsError&) {
     // Written, but its stamp is unknown: a clean document is read again next time.
   }
@@ -410,6 +431,7 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
     auto text = std::make_shared<const std::string>(files.readFile(path_, rules_.maxBytes));
     entry.document = json::parse(*text);
     entry.matchDisk(entry.change(), stamp, rules_.merge ? std::move(text) : nullptr);
+    store_->sawStamp(path_, stamp);
     status_ = ReadStatus::ok;
     return &*entry.document;
   } catch (const fs::FsError& error) {

@@ -96,6 +96,11 @@ class JsonFileStore {
 
   fs::FileSystem& fileSystem() const { return *fileSystem_; }
 
+  /**
+   * Whether `path` changed on disk since this store last read or wrote it;
+   * false for a file it never saw or one that is gone.
+   */
+  bool changedSinceSeen(const std::filesystem::path& path);
   /** Whether this store's last write of `path` left the file with `stamp`. */
   bool wroteStamp(const std::filesystem::path& path, const fs::FileStamp& stamp);
   /**
@@ -103,6 +108,7 @@ class JsonFileStore {
    * waiting in memory meanwhile. For a manifest whose pages vanished, until
    * the user decides what happens to their entries.
    */
+  void sawStamp(const std::filesystem::path& path, const fs::FileStamp& stamp);
   void holdWrites(const std::filesystem::path& path, bool held);
   bool writesHeld(const std::filesystem::path& path);
 
@@ -141,6 +147,8 @@ class JsonFileStore {
   std::mutex stampsMutex_;
   // Guarded by `stampsMutex_`: the stamp each file had after this store wrote it.
   std::unordered_map<std::string, fs::FileStamp> written_;
+  // The stamp each file had when this store last read or wrote it.
+  std::unordered_map<std::string, fs::FileStamp> seen_;
   std::unordered_set<std::string> held_;
   std::unique_ptr<DeferredWriter> writer_;  // last: its thread uses everything above
 };

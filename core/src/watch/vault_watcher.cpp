@@ -41,8 +41,10 @@ bool isPageFileName(std::string_view name) {
 
 bool isConflictCopyName(std::string_view name) {
   const std::string lower = lowered(name);
+  // The last: the engine's own copy of a page version it found changed under a save.
   return lower.find(".sync-conflict-") != std::string::npos ||
-         lower.find("conflicted copy") != std::string::npos;
+         lower.find("conflicted copy") != std::string::npos ||
+         lower.find(".conflict-") != std::string::npos;
 }
 
 VaultWatcher::VaultWatcher(fs::FileSystem& files, std::filesystem::path vaultFolder, Hooks hooks,

@@ -73,7 +73,10 @@ class VaultWatcher {
   std::thread thread_;  // last: starts once everything above exists
 };
 
-/** Sync tools' copies of conflicting versions (Syncthing, Dropbox, Nextcloud), by file name. */
+/**
+ * Copies of conflicting versions by file name: sync tools' (Syncthing, Dropbox,
+ * Nextcloud) and the engine's own (`<id>.conflict-<time>.json`).
+ */
 bool isConflictCopyName(std::string_view name);
 
 }  // namespace vantelo::core::watch
