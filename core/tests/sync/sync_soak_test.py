@@ -82,6 +82,8 @@ class Syncthing:
         for device in (self, other):
             ElementTree.SubElement(folder, "device", {"id": device.device})
         ElementTree.SubElement(folder, "minDiskFree", {"unit": "%"}).text = "0"
+        # Every conflict is kept as a copy, however many there are.
+        ElementTree.SubElement(folder, "maxConflicts").text = "-1"
         for device in (self, other):
             entry = ElementTree.SubElement(config, "device", {
                 "id": device.device, "name": device.home.name, "compression": "metadata",
