@@ -180,9 +180,9 @@ boost::json::value restoreDeletedPage(EngineContext& engine, const LogSink& sink
         if (!text) return nullptr;
         auto pageFile = versionPage(log, *text, pageId);
         if (!pageFile) return nullptr;
-        auto file =
-            engine.store.open(pageFilePath(vaultPath, pageId),
-                              {JsonFileStore::Caching::none, kMaxJsonFileBytes, false}, log);
+        auto file = engine.store.open(
+            pageFilePath(vaultPath, pageId),
+            {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}}, log);
         auto& page = pageFile->at("page").get_object();
         const std::string now = nowIsoTimestamp();
         page["updatedAt"] = now;
