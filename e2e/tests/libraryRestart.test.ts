@@ -59,5 +59,5 @@ it("lists only the valid component after a restart with odd files", async () => 
   const official = await app.browser.execute(
     () => document.querySelectorAll('[data-component-card^="official-"]').length,
   );
-  expect(official).toBe(12);
+  expect(official).toBe(14);
 });

@@ -59,13 +59,13 @@ describe("page editing", () => {
     expect(await editor().block(before).getText()).toContain("First line");
   });
 
-  it('"/" shows the picker with 12 official components and none of the others', async () => {
+  it('"/" shows the picker with 14 official components and none of the others', async () => {
     await browser().$("[data-editor-blank]").click();
     await editor().insertionLine().setValue("/");
     const tabs = await browser().execute(() =>
       [...document.querySelectorAll("[data-block-picker] [role=tab]")].map((t) => t.textContent),
     );
-    expect(tabs).toEqual(["官方(12)", "社区(0)", "本地(0)"]);
+    expect(tabs).toEqual(["官方(14)", "社区(0)", "本地(0)"]);
     await handle.app.screenshot("page-block-picker-zh-light");
     await browser().keys("Escape");
   });
@@ -123,7 +123,7 @@ describe("page editing", () => {
     const count = await editor().blockCount();
     const last = count - 1;
     await editor().hoverBlock(last);
-    await browser().$(`[data-block-index="${last}"] button[aria-label="复制"]`).click();
+    await browser().$(`[data-block-index="${last}"] button[aria-label="创建副本"]`).click();
     await editor().waitForStored(
       ids.notes,
       (blocks) => blocks.length === count + 1,

@@ -109,12 +109,12 @@ describe("links and formats", () => {
     await selectWord();
     const toolbar = browser().$('[role="toolbar"]');
     await toolbar.waitForDisplayed({ timeout: 3_000 });
-    await browser().$('[role="toolbar"] button[aria-label="粗体 (⌘B)"]').click();
+    await browser().$('[role="toolbar"] button[aria-label="粗体 (Ctrl+B)"]').click();
     await browser().$(`${selector} b`).waitForExist({ timeout: 3_000 });
     expect(await browser().$(`${selector} b`).getText()).toBe("format");
     expect(
       await browser()
-        .$('[role="toolbar"] button[aria-label="粗体 (⌘B)"]')
+        .$('[role="toolbar"] button[aria-label="粗体 (Ctrl+B)"]')
         .getAttribute("aria-pressed"),
     ).toBe("true");
 

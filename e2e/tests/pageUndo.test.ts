@@ -3,6 +3,7 @@
 // file is back to what it was; the deletion notice's Undo brings a block back.
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { isDeepStrictEqual } from "node:util";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
 import { openVaultWithFiles, pageEditor, readPageContent } from "./pageEditing";
@@ -42,7 +43,7 @@ const handle = useApp({
 
 const browser = () => handle.app.browser;
 const editor = () => pageEditor(handle.app, vaultPath);
-const stored = async () => JSON.stringify(await readPageContent(vaultPath, pageId));
+const stored = () => readPageContent(vaultPath, pageId);
 const texts = async () =>
   (await editor().blocks(pageId)).map((block) => block.data?.content as string);
 
@@ -113,10 +114,12 @@ describe("undo in a page", () => {
     expect(await texts()).toEqual(["three", "oneabc"]);
 
     for (let i = 0; i < 3; i++) await browser().keys(["Control", "z"]);
-    await browser().waitUntil(async () => (await stored()) === first, {
-      timeout: 5_000,
-      timeoutMsg: `the page file never came back to its first state: ${await texts()}`,
-    });
+    // The same content; the order of keys is the loader's, not the history's.
+    const same = async () => isDeepStrictEqual(await stored(), first);
+    await browser()
+      .waitUntil(same, { timeout: 5_000 })
+      .catch(() => undefined);
+    expect(await stored()).toEqual(first);
     expect(await browser().$('[data-block-index="0"]').getText()).toContain("one");
     await handle.app.screenshot("page-undo-restored");
   });

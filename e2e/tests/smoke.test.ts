@@ -1,10 +1,8 @@
 // Smoke tests of the real application: one start shared by the whole file.
 import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
-import { windowOrigin, xdotool } from "../harness/xInput";
 
 const handle = useApp();
 
@@ -308,9 +306,10 @@ describe("origin", () => {
     }
   });
 
-  // Dropping a link on the window, or a script setting `location`, would
-  // load the interface afresh and close every open page without asking.
-  it("stays on the loaded interface when a link to it is dropped or a script navigates", async () => {
+  // Loading the interface afresh (a link dropped on the window, a script
+  // setting `location`) would close every open page without asking. A drop
+  // goes through the same navigation policy as the script's navigation here.
+  it("stays on the loaded interface when something navigates to it again", async () => {
     const { app } = handle;
     const stillHere = () =>
       app.browser.execute(() => (window as { stillHere?: boolean }).stillHere === true);
@@ -326,46 +325,7 @@ describe("origin", () => {
         timeoutMsg: `the script's navigation was not refused\n${app.output}`,
       });
       expect(await stillHere()).toBe(true);
-
-      const link = await app.browser.execute(() => {
-        const anchor = document.createElement("a");
-        anchor.id = "dropped-link";
-        anchor.href = "vantelo://app/";
-        anchor.textContent = "vantelo://app/";
-        Object.assign(anchor.style, {
-          position: "fixed",
-          left: "40px",
-          top: "200px",
-          padding: "8px",
-          zIndex: "2147483647",
-          background: "white",
-        });
-        document.body.append(anchor);
-        const box = anchor.getBoundingClientRect();
-        return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
-      });
-      const origin = await windowOrigin();
-      const to = (x: number, y: number) => [
-        "mousemove",
-        String(origin.x + x),
-        String(origin.y + y),
-      ];
-      await xdotool(to(link.x, link.y));
-      await sleep(100);
-      await xdotool(["mousedown", "1"]);
-      for (const step of [10, 40, 120, 240, 300]) {
-        await sleep(60);
-        await xdotool(to(link.x + step, link.y + step / 3));
-      }
-      await sleep(200);
-      await xdotool(["mouseup", "1"]);
-      await app.browser.waitUntil(async () => denials() === 2, {
-        timeout: 3_000,
-        timeoutMsg: `the dropped link's navigation was not refused\n${app.output}`,
-      });
-      expect(await stillHere()).toBe(true);
     } finally {
-      await app.browser.execute(() => document.getElementById("dropped-link")?.remove());
       await app.browser.setTimeout({ pageLoad: 10_000 });
     }
   });

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "history/history_commands.hpp"
+#include "vault/change_notices.hpp"
 #include "vault/command_args.hpp"
 #include "vault/engine_context.hpp"
 #include "vault/entry_batch.hpp"
@@ -357,6 +358,12 @@ struct EngineCommands::Impl {
         }
       }
     }
+    if (const auto& listener = engine.config.pageChanges) {
+      std::vector<std::string> pages = change.changed;
+      pages.insert(pages.end(), change.removed.begin(), change.removed.end());
+      if (!pages.empty()) listener->pagesChanged(change.vaultPath, std::move(pages));
+      if (change.manifestChanged) listener->pageListChanged(change.vaultPath);
+    }
     engine.config.onOutsideChange(change);
   }
 
@@ -406,7 +413,11 @@ boost::json::object EngineCommands::withResolvedPaths(
 
 boost::json::value EngineCommands::run(std::string_view name, const boost::json::object& args,
                                        const LogSink& log) {
-  return impl_->handler(name)(impl_->engine, CommandArgs(name, args), log);
+  auto result = impl_->handler(name)(impl_->engine, CommandArgs(name, args), log);
+  if (const auto& listener = impl_->engine.config.pageChanges) {
+    tellPageChanges(*listener, name, args, result);
+  }
+  return result;
 }
 
 bool EngineCommands::hasTextResult(std::string_view name) const {

@@ -16,6 +16,7 @@
 #include "bridge/dialog_answers.hpp"
 #include "bridge/launch_preload.hpp"
 #include "bridge/outside_change_event.hpp"
+#include "bridge/search_commands.hpp"
 #include "bridge/stdio_server.hpp"
 #include "close_signals.hpp"
 #include "command_line.hpp"
@@ -75,18 +76,30 @@ int serve(Mode mode, AppConfig config) {
   // Page history lives beside the registry, never in a vault a sync tool copies.
   core::HistoryStoreOptions history;
   history.folder = std::filesystem::path(appData) / "history";
-  core::EngineConfig engineConfig{appData, context->scope->roots(), core::kApplicationWriteDelay,
-                                  std::make_shared<core::HistoryStore>(std::move(history))};
+  // The search index lives in the user's cache, never in a vault.
+  auto search = std::make_shared<core::SearchService>(
+      context->directories.at("appCache") / "search", context->fileSystem,
+      [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+      });
+  core::EngineConfig engineConfig;
+  engineConfig.appDataDir = appData;
+  engineConfig.protectedRoots = context->scope->roots();
+  engineConfig.deferredWriteDelay = core::kApplicationWriteDelay;
+  engineConfig.history = std::make_shared<core::HistoryStore>(std::move(history));
+  engineConfig.pageChanges = core::pageChangesFor(search);
   engineConfig.lockFolder = std::filesystem::path(appData) / "locks";
   engineConfig.onOutsideChange = [events](const core::OutsideChange& change) {
     events->emit(std::string(bridge::kOutsideChangeEvent), bridge::outsideChangePayload(change));
   };
   auto engine =
       std::make_shared<core::EngineCommands>(std::move(engineConfig), context->fileSystem);
+  search->attach(engine);
   bridge::WorkerPool pool(kWorkerThreads);
   bridge::Dispatcher dispatcher(pool);
   dispatcher.setPermissions(config.window.label, std::move(config.permissions));
   bridge::registerSharedCommands(dispatcher, context, events, engine);
+  bridge::registerSearchCommands(dispatcher, pool, context, search);
 
   if (mode == Mode::BridgeStdio) {
     bridge::registerStubDialogCommands(dispatcher, context);

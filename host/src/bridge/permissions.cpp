@@ -45,6 +45,8 @@ PermissionSet mainWindowPermissions() {
         "webview.getAll", "webview.position", "webview.size", "webview.toggleDevtools",
         // events
         "event.emit", "event.emitTo", "event.listen", "event.unlisten",
+        // full-text search of an open vault
+        "search.query",
         // the PATH given on the command line
         "app.launchPath",
         // application

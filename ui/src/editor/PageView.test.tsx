@@ -2,7 +2,6 @@ import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import {
   createCalloutBlock,
-  createDefaultPageContent,
   createDividerBlock,
   createEmptyBlock,
   createListBlock,
@@ -22,6 +21,16 @@ import {
   VAULT,
   setUpPageTestVault,
 } from "./testing/pageHarness";
+
+/** The title field new pages stored before the page view had its own. */
+const OLDER_TITLE_FIELD: SchemaComponent = {
+  id: "older-title",
+  element: "input",
+  props: { type: "text", placeholder: "无标题", value: "${data.content}" },
+  style: { className: "w-full text-4xl font-bold outline-none bg-transparent" },
+  data: { content: "", level: 1 },
+  events: { input: "data.content = event.target.value" },
+};
 
 const harness = setUpPageTestVault([pageEntry("other", "Other page")]);
 
@@ -237,7 +246,7 @@ describe("frame operations", () => {
     const list = createListBlock("bullet");
     const view = await showPage(createTextBlock(""), list);
     typeInto(field(view.blockAt(0)), "typed");
-    press(view, 1, "Copy");
+    press(view, 1, "Duplicate");
     const [text, original, copy] = view.cached().children as SchemaComponent[];
     expect(copy.id).not.toBe(original.id);
     expect(copy.data).toEqual(original.data);
@@ -250,7 +259,7 @@ describe("frame operations", () => {
     callout.data!.isEditing = false;
     const view = await showPage(createTextBlock("t"), callout);
     hover(view, 0);
-    expect(view.blockAt(0).querySelector('button[aria-label="Copy"]')).not.toBeNull();
+    expect(view.blockAt(0).querySelector('button[aria-label="Duplicate"]')).not.toBeNull();
     expect(view.blockAt(0).querySelector('button[aria-label="Edit"]')).toBeNull();
     press(view, 1, "Edit");
     expect((view.cached().children![1] as SchemaComponent).data!.isEditing).toBe(true);
@@ -299,12 +308,14 @@ describe("blocks", () => {
     ]);
   });
 
-  it("the title field of a new page keeps what is typed", async () => {
+  it("the stored title field of an older page keeps what is typed, drawn in English", async () => {
     const pageId = harness.newPageId();
-    harness.vault.files.set(`${VAULT}/${pageId}`, createDefaultPageContent());
+    harness.vault.files.set(`${VAULT}/${pageId}`, page(OLDER_TITLE_FIELD));
     const view = drawPage(pageId);
     const title = await waitFor(() => {
-      const input = view.container.querySelector<HTMLInputElement>('input[placeholder="无标题"]');
+      const input = view.container.querySelector<HTMLInputElement>(
+        '[data-block-index="0"] input[placeholder="Untitled"]',
+      );
       expect(input).not.toBeNull();
       return input!;
     });

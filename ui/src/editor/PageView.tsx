@@ -17,6 +17,7 @@ import {
 } from "./editorEvents";
 import type { BlockActions } from "./frame/BlockFrame";
 import { InlineSlashInput } from "./insertion/InlineSlashInput";
+import { requestPickerOnOpen } from "./insertion/panelPlacement";
 import { blockSlots } from "./page/blockIds";
 import { EDITABLE_FIELD, focusAtEnd } from "./page/blockFields";
 import { PageBlock } from "./page/PageBlock";
@@ -45,6 +46,9 @@ import { UndoToast, type DeletionNotice } from "./history/UndoToast";
 import { usePageHistory } from "./history/usePageHistory";
 import { useBlockSelection } from "./selection/useBlockSelection";
 import type { PageContext } from "./page/pageContext";
+import { PageTitleField } from "./title/PageTitleField";
+import { convertOnEnter, convertOnInput } from "./markdown/applyShortcut";
+import { handleFormConfirm } from "./forms/formConfirm";
 
 export interface PageViewProps {
   /** The tab showing the page (not read). */
@@ -148,7 +152,10 @@ export function PageView({ pageId }: PageViewProps) {
   }, [applyStructuralChange, deleteBlocks]);
   const actions = useMemo<BlockActions>(
     () => ({
-      onAdd: (index) => setInsertPosition(index + 1),
+      onAdd: (index) => {
+        requestPickerOnOpen();
+        setInsertPosition(index + 1);
+      },
       onCopy: (index) =>
         structuralRef.current("duplicate", (root) => {
           const copy = copyOfBlock(root, index);
@@ -304,7 +311,11 @@ export function PageView({ pageId }: PageViewProps) {
         data-vault-path={vaultPath}
         className="min-h-full"
         inert={gone}
-        onKeyDown={(event) => handlePageKey(event, pageContext)}
+        onKeyDown={(event) => {
+          if (!convertOnEnter(event, pageContext)) handlePageKey(event, pageContext);
+        }}
+        onInput={(event) => convertOnInput(event.target, pageContext)}
+        onClickCapture={(event) => handleFormConfirm(event, pageContext)}
         onClick={(event) =>
           handlePageClick(event, {
             ...pageContext,
@@ -315,6 +326,12 @@ export function PageView({ pageId }: PageViewProps) {
           })
         }
       >
+        <PageTitleField
+          pageId={pageId}
+          onEnter={() =>
+            slots.length ? setFocusRequest({ blockIndex: slots[0].position }) : setInsertPosition(0)
+          }
+        />
         {insertPosition === 0 && insertionLine(0)}
         <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
           {slots.slice(0, drawnCount).map(({ position, blockId }) => (

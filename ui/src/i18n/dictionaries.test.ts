@@ -58,6 +58,9 @@ describe("the two dictionaries", () => {
         "outside.pageMergedConflicts",
         "outside.restored",
         "outside.restoreMissing",
+        "editor.history.blocksDeleted",
+        "find.resultCount",
+        "history.removedCount",
       ],
     ],
     [
@@ -70,7 +73,10 @@ describe("the two dictionaries", () => {
       ],
     ],
     ["{time}", ["trash.deletedAt"]],
-    ["{title}", ["outside.pageUpdated", "outside.pageMerged", "outside.mergedCopy"]],
+    [
+      "{title}",
+      ["outside.pageUpdated", "outside.pageMerged", "outside.mergedCopy", "find.createPage"],
+    ],
   ])("put %s exactly in the keys that are filled with it", (placeholder, keys) => {
     for (const dictionary of [zhLeaves, enLeaves]) {
       const carrying = [...dictionary].filter(([, text]) => text.includes(placeholder));

@@ -10,6 +10,7 @@ import {
   GitBranch,
   House,
   Puzzle,
+  Search,
   Settings,
   Trash2,
   Wrench,
@@ -91,6 +92,12 @@ export function NavigationRail({ titleBarHeight = TITLE_BAR_HEIGHT }: { titleBar
       >
         <div className="flex flex-1 flex-col items-center gap-1">
           <RailButton icon={House} label={t.nav.home} onClick={() => tabs().openHomeTab()} />
+          <RailButton
+            icon={Search}
+            label={t.nav.search}
+            selected={activePanel === "search"}
+            onClick={() => toggleNavPanel("search")}
+          />
           <RailButton
             icon={FolderOpen}
             label={t.nav.files}

@@ -8,20 +8,11 @@ import { useTexts } from "../i18n/i18nContext";
 import { PageMoreMenu } from "../markdown/MarkdownMenus";
 import { selectTabHasUnsavedChanges, useTabEditStateStore } from "../stores/tabEditStateStore";
 import { HOME_PAGE_ID, selectActiveTab, useTabStore } from "../stores/tabStore";
-import { ROOT_PARENT } from "../stores/vaultIndex";
 import { selectPageById, useVaultStore } from "../stores/vaultStore";
+import { titleTaken } from "../editor/title/pageTitle";
 import { IconButton } from "./controls/IconButton";
 import { NameInput } from "./files/NameInput";
 import { NameText } from "../names";
-
-function titleTaken(pageId: string, parentId: unknown, title: string): boolean {
-  const { pageIndex } = useVaultStore.getState();
-  const parent = typeof parentId === "string" ? parentId : ROOT_PARENT;
-  const wanted = title.toLowerCase();
-  return (pageIndex.childrenByParent.get(parent) ?? []).some(
-    (page) => page.id !== pageId && String(page.title).toLowerCase() === wanted,
-  );
-}
 
 export function PageHeader() {
   const { t } = useTexts();

@@ -10,6 +10,12 @@ import {
 import { ComponentDetailView } from "../components-library/panel/ComponentDetailView";
 import { ComponentLibraryPanel } from "../components-library/panel/ComponentLibraryPanel";
 import { DeveloperToolsView } from "../components-library/workbench/DeveloperToolsView";
+import { FindBar } from "../find/FindBar";
+import { useFindShortcuts } from "../find/findShortcuts";
+import { LinksPanel } from "../find/LinksPanel";
+import { FIND_PANEL_MIN_WIDTH } from "../find/panelWidth";
+import { QuickSwitcher } from "../find/QuickSwitcher";
+import { SearchPanel } from "../find/SearchPanel";
 import { useTexts } from "../i18n/i18nContext";
 import { MarkdownTransferDialog } from "../markdown/MarkdownTransferDialog";
 import { HomePage } from "../shell/home/HomePage";
@@ -50,6 +56,10 @@ function SecondaryPanel({ panel }: { panel: NavPanelId | null }) {
       return <TrashPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
     case "components":
       return <ComponentLibraryPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
+    case "search":
+      return <SearchPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
+    case "graph":
+      return <LinksPanel titleBarHeight={TITLE_BAR_HEIGHT} />;
     default:
       return null;
   }
@@ -105,6 +115,8 @@ export function WorkspaceLayout({ children }: { children?: ReactNode }) {
     [entriesLoaded],
   );
 
+  useFindShortcuts();
+
   // Blocks made from the user's components need classes the built sheet lacks.
   useEffect(() => installLocalComponentStyles(), []);
 
@@ -123,7 +135,9 @@ export function WorkspaceLayout({ children }: { children?: ReactNode }) {
       ? panelWidth
       : panel === "components"
         ? componentsWidth
-        : 0;
+        : panel === "search" || panel === "graph"
+          ? Math.max(panelWidth, FIND_PANEL_MIN_WIDTH)
+          : 0;
   const columnMargin = sidebarOpen ? RAIL_WIDTH + openWidth : 0;
 
   return (
@@ -139,12 +153,14 @@ export function WorkspaceLayout({ children }: { children?: ReactNode }) {
         </div>
       )}
       <main
-        className="flex min-h-0 min-w-0 flex-1 flex-col transition-[margin-left] duration-200"
+        className="relative flex min-h-0 min-w-0 flex-1 flex-col transition-[margin-left] duration-200"
         style={{ marginLeft: columnMargin }}
       >
         <ColumnContent>{children}</ColumnContent>
+        <FindBar />
       </main>
       <MarkdownTransferDialog />
+      <QuickSwitcher />
     </div>
   );
 }

@@ -93,14 +93,14 @@ describe("createPage without content", () => {
     return options.content;
   }
 
-  it("supplies a root container holding one large title input, with fresh ids", async () => {
+  it("supplies a root container holding one empty text block and no title, with fresh ids", async () => {
     await pageService.createPage(VAULT, "First");
     await pageService.createPage(VAULT, "Second", { parentId: "f" });
 
     const first = sentContent(0);
     expect(first).toMatchObject({
       element: "div",
-      children: [{ element: "input", data: { content: "", level: 1 } }],
+      children: [{ element: "div", props: { contentEditable: true }, data: { content: "" } }],
     });
     expect(first.children).toHaveLength(1);
     const second = sentContent(1);

@@ -22,6 +22,8 @@ export type EditorSettings = Open<{
   showLineNumbers: boolean;
   wordWrap: boolean;
   spellCheck: boolean;
+  /** Markdown typed at the start of a block or around text converts it. */
+  markdownShortcuts: boolean;
 }>;
 
 export type FilesSettings = Open<{
@@ -89,6 +91,7 @@ export const defaultSettings: Settings = deepFreeze({
     showLineNumbers: false,
     wordWrap: true,
     spellCheck: false,
+    markdownShortcuts: true,
   },
   files: {
     defaultLocation: "",

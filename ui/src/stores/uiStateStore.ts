@@ -15,7 +15,7 @@ import {
 } from "../services/uiStateService";
 
 export type { NavEntryId, PersistedUiState };
-export type NavPanelId = "files" | "graph" | "components" | "trash";
+export type NavPanelId = "files" | "graph" | "components" | "trash" | "search";
 
 export const TITLE_BAR_HEIGHT = 44;
 export const RAIL_WIDTH = 48;
@@ -58,7 +58,11 @@ export const useUiStateStore = create<UiState>()((set) => ({
   setSidebarOpen: (open) => set({ sidebarOpen: open }),
   setActiveNavPanel: (panel) => set({ activeNavPanel: panel }),
   toggleNavPanel: (entry) =>
-    set((s) => ({ activeNav: entry, activeNavPanel: s.activeNavPanel === entry ? null : entry })),
+    set((s) => ({
+      // The search panel is no persisted rail entry: the highlighted entry stays.
+      activeNav: entry === "search" ? s.activeNav : entry,
+      activeNavPanel: s.activeNavPanel === entry ? null : entry,
+    })),
   setSidebarWidth: (width) => set({ sidebarWidth: width }),
   setSecondaryPanelWidth: (width) => set({ secondaryPanelWidth: width }),
   setComponentsPanelWidth: (width) => set({ componentsPanelWidth: width }),

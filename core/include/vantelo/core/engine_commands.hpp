@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vantelo/core/outside_change.hpp"
+#include "vantelo/core/page_changes.hpp"
 #include "vantelo/core/page_history.hpp"
 #include "vantelo/fs/file_system.hpp"
 
@@ -58,6 +59,8 @@ struct EngineConfig {
   std::function<void(const OutsideChange&)> onOutsideChange{};
   /** How long the watcher lets a burst of file events settle before it looks. */
   std::chrono::milliseconds watchSettle{100};
+  /** Told of every change to pages (the search index); none in tests and tools. */
+  std::shared_ptr<PageChanges> pageChanges{};
 };
 
 /** The delay the application runs with. */

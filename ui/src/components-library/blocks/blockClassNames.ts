@@ -4,9 +4,11 @@
 // factories: a class added to a factory is styled without anyone listing it.
 import type { SchemaChild, SchemaComponent } from "../../engine/model";
 import { createCalloutBlock } from "./calloutBlock";
+import { createCodeBlock } from "./codeBlock";
 import { createDefaultPageContent } from "./defaultPageContent";
 import { createNoteLinkBlock, createWebLinkBlock } from "./linkBlocks";
 import { createListBlock } from "./listBlocks";
+import { createQuoteBlock } from "./quoteBlock";
 import { createTableBlock } from "./tableBlock";
 import {
   createDividerBlock,
@@ -27,6 +29,8 @@ function everyBuiltInBlock(): SchemaComponent[] {
     createNoteLinkBlock(),
     createWebLinkBlock(),
     createDefaultPageContent(),
+    createQuoteBlock(),
+    createCodeBlock(),
   ];
 }
 

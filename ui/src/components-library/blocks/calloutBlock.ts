@@ -4,12 +4,14 @@ import { newId } from "../../engine/expression/newId";
 import type { SchemaComponent } from "../../engine/model";
 import { FIELD_PLACEHOLDER } from "./editablePlaceholder";
 import { editingForm, emptyPrompt, formRow, OPEN_FORM } from "./editingForm";
+import { BLOCK_TEXT } from "./blockTexts";
 
 export type CalloutType = "info" | "warning" | "error" | "success";
 
 interface CalloutLook {
   type: CalloutType;
   icon: string;
+  /** The type button's text: the icon and the type's name. */
   label: string;
   /** Classes of the selected type button. */
   button: string;
@@ -21,28 +23,28 @@ const LOOKS: CalloutLook[] = [
   {
     type: "info",
     icon: "ℹ️",
-    label: "信息",
+    label: BLOCK_TEXT.calloutInfo,
     button: "bg-blue-100 dark:bg-blue-900 text-blue-700 dark:text-blue-300",
     box: "bg-blue-50 dark:bg-blue-950 border-blue-200 dark:border-blue-800",
   },
   {
     type: "warning",
     icon: "⚠️",
-    label: "警告",
+    label: BLOCK_TEXT.calloutWarning,
     button: "bg-yellow-100 dark:bg-yellow-900 text-yellow-700 dark:text-yellow-300",
     box: "bg-yellow-50 dark:bg-yellow-950 border-yellow-200 dark:border-yellow-800",
   },
   {
     type: "error",
     icon: "❌",
-    label: "错误",
+    label: BLOCK_TEXT.calloutError,
     button: "bg-red-100 dark:bg-red-900 text-red-700 dark:text-red-300",
     box: "bg-red-50 dark:bg-red-950 border-red-200 dark:border-red-800",
   },
   {
     type: "success",
     icon: "✅",
-    label: "成功",
+    label: BLOCK_TEXT.calloutSuccess,
     button: "bg-green-100 dark:bg-green-900 text-green-700 dark:text-green-300",
     box: "bg-green-50 dark:bg-green-950 border-green-200 dark:border-green-800",
   },
@@ -50,7 +52,7 @@ const LOOKS: CalloutLook[] = [
 
 const isType = (type: CalloutType) => `data.type === '${type}'`;
 
-function typeButton({ type, icon, label, button }: CalloutLook): SchemaComponent {
+function typeButton({ type, label, button }: CalloutLook): SchemaComponent {
   return {
     element: "button",
     props: { type: "button" },
@@ -65,7 +67,7 @@ function typeButton({ type, icon, label, button }: CalloutLook): SchemaComponent
       ],
     },
     events: { click: `data.type = '${type}'` },
-    children: [`${icon} ${label}`],
+    children: [label],
   };
 }
 
@@ -98,16 +100,16 @@ export function createCalloutBlock(content = "", type: CalloutType = "info"): Sc
     data: { content: content || "", type: type || "info", isEditing: true },
     children: [
       editingForm([
-        formRow("类型", {
+        formRow(BLOCK_TEXT.calloutType, {
           element: "div",
           style: { className: "flex gap-1" },
           children: LOOKS.map(typeButton),
         }),
         formRow(
-          "内容",
+          BLOCK_TEXT.calloutContent,
           {
             element: "div",
-            props: { contentEditable: true, "data-placeholder": "输入提示内容..." },
+            props: { contentEditable: true, "data-placeholder": BLOCK_TEXT.calloutPlaceholder },
             style: { className: `flex-1 min-h-[2em] outline-none text-sm ${FIELD_PLACEHOLDER}` },
             events: { input: "data.content = event.target.innerText" },
             children: ["${data.content}"],
@@ -120,7 +122,7 @@ export function createCalloutBlock(content = "", type: CalloutType = "info"): Sc
         "!data.isEditing && !data.content",
         "flex items-center gap-2 text-muted-foreground cursor-pointer p-3 rounded-lg border border-dashed border-border hover:bg-muted/50",
         "💡",
-        "点击添加标注内容",
+        BLOCK_TEXT.calloutEmpty,
       ),
     ],
   };

@@ -1,23 +1,15 @@
-// The content of a new page: a root column whose only block is a large title
-// field. Its text is the field's own data, independent of the page's title in
-// the manifest.
+// The content of a new page: a root column holding one empty text block. The
+// page's name is its title in the manifest, shown and edited by the page
+// view's title field, so no title is stored in the content.
 import { newId } from "../../engine/expression/newId";
 import type { SchemaComponent } from "../../engine/model";
+import { createTextBlock } from "./textBlocks";
 
 export function createDefaultPageContent(): SchemaComponent {
   return {
     id: newId(),
     element: "div",
     style: { className: "flex flex-col gap-1" },
-    children: [
-      {
-        id: newId(),
-        element: "input",
-        props: { type: "text", placeholder: "无标题", value: "${data.content}" },
-        style: { className: "w-full text-4xl font-bold outline-none bg-transparent" },
-        data: { content: "", level: 1 },
-        events: { input: "data.content = event.target.value" },
-      },
-    ],
+    children: [createTextBlock()],
   };
 }

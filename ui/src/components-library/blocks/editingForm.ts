@@ -3,11 +3,15 @@
 // button, the display-name field and the dashed prompt shown when nothing is
 // set yet.
 import type { SchemaComponent } from "../../engine/model";
+import { BLOCK_TEXT } from "./blockTexts";
 
 const LABEL = "text-muted-foreground shrink-0 w-16 text-xs";
 const TEXT_FIELD = "flex-1 bg-transparent outline-none text-sm placeholder:text-muted-foreground";
 
 export const OPEN_FORM = "data.isEditing = true";
+
+/** Marks the confirm button, so the page view can check the form before it closes. */
+export const FORM_CONFIRM_MARK = "data-form-confirm";
 
 export function editingForm(children: SchemaComponent[]): SchemaComponent {
   return {
@@ -45,9 +49,13 @@ export function textInput(props: Record<string, unknown>, statement: string): Sc
 
 export function displayNameRow(): SchemaComponent {
   return formRow(
-    "显示名称",
+    BLOCK_TEXT.displayName,
     textInput(
-      { type: "text", placeholder: "输入显示的标题（可选）", defaultValue: "${data.title}" },
+      {
+        type: "text",
+        placeholder: BLOCK_TEXT.displayNamePlaceholder,
+        defaultValue: "${data.title}",
+      },
       "data.title = event.target.value",
     ),
   );
@@ -56,13 +64,13 @@ export function displayNameRow(): SchemaComponent {
 function confirmButton(): SchemaComponent {
   return {
     element: "button",
-    props: { type: "button" },
+    props: { type: "button", [FORM_CONFIRM_MARK]: "" },
     style: {
       className:
         "self-end px-3 py-1 text-xs bg-primary text-primary-foreground rounded hover:bg-primary/90",
     },
     events: { click: "data.isEditing = false" },
-    children: ["确认"],
+    children: [BLOCK_TEXT.confirm],
   };
 }
 

@@ -11,6 +11,7 @@ import {
   OPEN_FORM,
   textInput,
 } from "./editingForm";
+import { BLOCK_TEXT } from "./blockTexts";
 
 const LINK_TEXT = "text-sm text-blue-500 hover:text-blue-600 hover:underline";
 const LINK_PROMPT = "flex items-center gap-2 text-muted-foreground cursor-pointer";
@@ -31,7 +32,7 @@ function pageSelect(): SchemaComponent {
         'data.targetPageId = event.target.value; data.title = event.target.selectedOptions[0]?.text || ""',
     },
     children: [
-      { element: "option", props: { value: "" }, children: ["选择页面..."] },
+      { element: "option", props: { value: "" }, children: [BLOCK_TEXT.choosePage] },
       {
         element: "option",
         loop: { items: "data.$pages || []", itemName: "page" },
@@ -49,7 +50,7 @@ export function createNoteLinkBlock(targetPageId = "", title = ""): SchemaCompon
     style: { className: "my-2" },
     data: { targetPageId: targetPageId || "", title: title || "", isEditing: true },
     children: [
-      editingForm([formRow("页面", pageSelect()), displayNameRow()]),
+      editingForm([formRow(BLOCK_TEXT.page, pageSelect()), displayNameRow()]),
       {
         element: "div",
         condition: "!data.isEditing && data.targetPageId",
@@ -65,7 +66,12 @@ export function createNoteLinkBlock(targetPageId = "", title = ""): SchemaCompon
           },
         ],
       },
-      emptyPrompt("!data.isEditing && !data.targetPageId", LINK_PROMPT, "📄", "点击设置笔记链接"),
+      emptyPrompt(
+        "!data.isEditing && !data.targetPageId",
+        LINK_PROMPT,
+        "📄",
+        BLOCK_TEXT.noteLinkEmpty,
+      ),
     ],
   };
 }
@@ -79,7 +85,7 @@ export function createWebLinkBlock(url = "", title = ""): SchemaComponent {
     children: [
       editingForm([
         formRow(
-          "网址",
+          BLOCK_TEXT.webAddress,
           textInput(
             { type: "url", placeholder: WEB_LINK_PLACEHOLDER, defaultValue: "${data.url}" },
             "data.url = event.target.value",
@@ -115,9 +121,9 @@ export function createWebLinkBlock(url = "", title = ""): SchemaComponent {
             "ml-2 text-xs text-muted-foreground hover:text-foreground opacity-0 group-hover:opacity-100 transition-opacity",
         },
         events: { click: OPEN_FORM },
-        children: ["编辑"],
+        children: [BLOCK_TEXT.edit],
       },
-      emptyPrompt("!data.isEditing && !data.url", LINK_PROMPT, "🔗", "点击设置网页链接"),
+      emptyPrompt("!data.isEditing && !data.url", LINK_PROMPT, "🔗", BLOCK_TEXT.webLinkEmpty),
     ],
   };
 }

@@ -3,6 +3,7 @@
 import { newId } from "../../engine/expression/newId";
 import type { ComponentStyle, SchemaComponent } from "../../engine/model";
 import { FIELD_PLACEHOLDER } from "./editablePlaceholder";
+import { BLOCK_TEXT } from "./blockTexts";
 
 export type ListType = "bullet" | "numbered" | "todo";
 
@@ -72,7 +73,7 @@ export function createBulletListBlock(items: ListItem[] = [emptyItem()]): Schema
       style: { className: "text-muted-foreground select-none mt-0.5 w-4 text-center shrink-0" },
       children: ["•"],
     },
-    placeholder: "列表项...",
+    placeholder: BLOCK_TEXT.listItem,
     newItem: '{ id: $newId, content: "" }',
   });
 }
@@ -86,7 +87,7 @@ export function createNumberedListBlock(items: ListItem[] = [emptyItem()]): Sche
       },
       children: ["${idx + 1}."],
     },
-    placeholder: "列表项...",
+    placeholder: BLOCK_TEXT.listItem,
     newItem: '{ id: $newId, content: "" }',
   });
 }
@@ -101,7 +102,7 @@ export function createTodoListBlock(
       style: { className: "mt-1 h-4 w-4 rounded border-border cursor-pointer shrink-0" },
       events: { change: "data.items[idx].checked = !item.checked" },
     },
-    placeholder: "待办事项...",
+    placeholder: BLOCK_TEXT.todoItem,
     textConditional: [
       { condition: "item.checked", className: "text-muted-foreground line-through" },
     ],

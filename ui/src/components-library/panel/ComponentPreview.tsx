@@ -1,7 +1,8 @@
 // A component's schema drawn by the preview renderer with its own data.
 // Events change nothing here: the store's dispatch only asks for a redraw.
 import { useReducer, type ReactNode } from "react";
-import { CONTAINED_DRAWING, renderNode } from "../../engine";
+import { CONTAINED_DRAWING, renderNode, type SchemaComponent } from "../../engine";
+import { localizeBlock } from "../blocks/localizeBlock";
 import { useTexts } from "../../i18n/i18nContext";
 
 const recordOr = (value: unknown): Record<string, unknown> =>
@@ -19,7 +20,7 @@ export function ComponentPreview({ schema }: { schema: unknown }) {
     try {
       const root = recordOr(schema);
       content = renderNode(
-        schema,
+        localizeBlock(schema as SchemaComponent, t),
         { data: recordOr(root.data), props: recordOr(root.props) },
         { getState: NO_STATE, dispatch: () => redraw() },
       );

@@ -57,7 +57,7 @@ describe("library panel list", () => {
       for (const name of expected) expect(names).toContain(name);
       if (expected.length === 0) expect(found).toEqual([]);
       if (category === "embed") expect(found).toHaveLength(2);
-      if (search === "component") expect(found).toHaveLength(12);
+      if (search === "component") expect(found).toHaveLength(14);
     }
   });
 });

@@ -14,6 +14,8 @@ const OFFICIAL_ORDER = [
   "divider",
   "noteLink",
   "webLink",
+  "quote",
+  "code",
 ].map((type) => `official-${type}`);
 
 let registry: ComponentRegistry;
@@ -40,7 +42,7 @@ beforeEach(() => {
 afterEach(() => vi.restoreAllMocks());
 
 describe("ComponentRegistry", () => {
-  it("holds the twelve official components in their fixed order and shape", () => {
+  it("holds the official components in their fixed order and shape", () => {
     expect(ids(registry.getAll())).toEqual(OFFICIAL_ORDER);
     const webLink = registry.getById("official-webLink")!;
     expect(webLink).toMatchObject({
@@ -58,12 +60,12 @@ describe("ComponentRegistry", () => {
     expect(webLink.updatedAt).toBe(webLink.createdAt);
     expect(registry.getById("official-heading2")!.schema.element).toBe("h2");
     expect(registry.getStats()).toEqual({
-      total: 12,
-      official: 12,
+      total: 14,
+      official: 14,
       community: 0,
       local: 0,
-      installed: 12,
-      enabled: 12,
+      installed: 14,
+      enabled: 14,
     });
   });
 
@@ -88,8 +90,8 @@ describe("ComponentRegistry", () => {
     const available = { installedOnly: true, enabledOnly: true };
     expect(ids(registry.search("", available))).not.toContain("official-text");
     expect(ids(registry.search("", available))).not.toContain("official-table");
-    expect(ids(registry.search("", {}))).toHaveLength(12);
-    expect(ids(registry.getAvailableForSlashMenu())).toHaveLength(10);
+    expect(ids(registry.search("", {}))).toHaveLength(14);
+    expect(ids(registry.getAvailableForSlashMenu())).toHaveLength(12);
     registry.enable("official-text");
     expect(registry.getById("official-text")!.enabled).toBe(true);
   });
@@ -169,9 +171,12 @@ describe("groupComponentsByCategory", () => {
       "database",
       "embed",
     ]);
-    expect(ids(groups.get("basic")!)).toEqual(OFFICIAL_ORDER.slice(0, 10));
+    expect(ids(groups.get("basic")!)).toEqual([
+      ...OFFICIAL_ORDER.slice(0, 10),
+      ...OFFICIAL_ORDER.slice(12),
+    ]);
     expect(ids(groups.get("media")!)).toEqual(["local-media"]);
-    expect(ids(groups.get("embed")!)).toEqual(OFFICIAL_ORDER.slice(10));
+    expect(ids(groups.get("embed")!)).toEqual(OFFICIAL_ORDER.slice(10, 12));
     expect([...groups.values()].flat().map((d) => d.id)).not.toContain("local-inline");
   });
 });

@@ -1,12 +1,14 @@
-// The twelve official components, in the order they are listed everywhere.
+// The official components, in the order they are listed everywhere.
 // Their templates are built once per run by the block factories.
 import type { SchemaComponent } from "../../engine/model";
 import {
   createCalloutBlock,
+  createCodeBlock,
   createDividerBlock,
   createHeadingBlock,
   createListBlock,
   createNoteLinkBlock,
+  createQuoteBlock,
   createTableBlock,
   createTextBlock,
   createWebLinkBlock,
@@ -118,6 +120,23 @@ const OFFICIAL_ENTRIES: OfficialEntry[] = [
     keywords: ["web", "link", "url", "external", "网页", "网页链接", "外链"],
     tags: ["web", "link", "external"],
     build: () => createWebLinkBlock(),
+  },
+  // Blocks every writer expects beside the first twelve.
+  {
+    type: "quote",
+    icon: "Quote",
+    category: "basic",
+    keywords: ["quote", "blockquote", "citation", "引用", "引文"],
+    tags: ["quote", "text"],
+    build: () => createQuoteBlock(),
+  },
+  {
+    type: "code",
+    icon: "Code",
+    category: "basic",
+    keywords: ["code", "snippet", "program", "代码", "代码块"],
+    tags: ["code", "snippet"],
+    build: () => createCodeBlock(),
   },
 ];
 

@@ -10,7 +10,9 @@ import {
   renderNode,
   setSchemaDebugEnabled,
   type SchemaAction,
+  type SchemaComponent,
 } from "../../engine";
+import { localizeBlock } from "../blocks/localizeBlock";
 import { useTexts } from "../../i18n/i18nContext";
 
 type PreviewState = Record<string, Record<string, unknown>>;
@@ -63,7 +65,7 @@ export function SchemaPreview({ schema }: { schema: unknown }) {
   try {
     const root = recordOr(schema);
     content = renderNode(
-      schema,
+      localizeBlock(schema as SchemaComponent, t),
       { data: recordOr(root.data), props: recordOr(root.props) },
       { getState: (id) => values[id] ?? EMPTY, dispatch },
     );

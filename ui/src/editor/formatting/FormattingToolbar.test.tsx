@@ -128,9 +128,9 @@ describe("FormattingToolbar", () => {
     showToolbar();
     document.execCommand = vi.fn(() => true);
     document.queryCommandState = vi.fn((command: string) => command === "bold");
-    fireEvent.click(screen.getByRole("button", { name: "Bold (⌘B)" }));
+    fireEvent.click(screen.getByRole("button", { name: "Bold (Ctrl+B)" }));
     expect(document.execCommand).toHaveBeenCalledWith("bold");
-    expect(screen.getByRole("button", { name: "Bold (⌘B)" }).getAttribute("aria-pressed")).toBe(
+    expect(screen.getByRole("button", { name: "Bold (Ctrl+B)" }).getAttribute("aria-pressed")).toBe(
       "true",
     );
   });

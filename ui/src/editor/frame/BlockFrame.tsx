@@ -162,7 +162,11 @@ export function BlockFrame({
       >
         {engaged && (
           <>
-            <FrameButton icon={Copy} label={t.common.copy} onPress={() => actions.onCopy(index)} />
+            <FrameButton
+              icon={Copy}
+              label={t.blockActions.duplicate}
+              onPress={() => actions.onCopy(index)}
+            />
             {hasEditingForm && (
               <FrameButton
                 icon={Pencil}

@@ -105,14 +105,25 @@ describe("insertion line", () => {
 });
 
 describe("block picker", () => {
+  it("the frame's add button opens the line below its block with the picker showing", async () => {
+    const { view } = await harness.showPage(createTextBlock("a"), createTextBlock("b"));
+    const first = view.container.querySelector<HTMLElement>('[data-block-index="0"]')!;
+    fireEvent.pointerOver(first.querySelector('[contenteditable="true"]')!);
+    fireEvent.mouseOver(first.querySelector('[contenteditable="true"]')!);
+    fireEvent.click(within(first).getByRole("button", { name: "Add block" }));
+    const line = view.container.querySelector<HTMLInputElement>("input:not([type])")!;
+    expect(line.value).toBe("/");
+    expect(first.parentElement!.querySelector("[data-block-picker]")).not.toBeNull();
+  });
+
   it('"/" shows all official components grouped, with the counts of each source', async () => {
     const view = await lineAtEnd(createTextBlock("a"));
     view.type("/");
     const tabs = within(view.picker()!)
       .getAllByRole("tab")
       .map((tab) => tab.textContent);
-    expect(tabs).toEqual(["Official(12)", "Community(0)", "Local(0)"]);
-    expect(view.entries()).toHaveLength(12);
+    expect(tabs).toEqual(["Official(14)", "Community(0)", "Local(0)"]);
+    expect(view.entries()).toHaveLength(14);
     expect(view.picker()!.textContent).toContain("Basic");
     expect(view.picker()!.textContent).toContain("Embed");
     expect(view.highlighted()).toContain("Text");

@@ -3,7 +3,8 @@
 // for the neighbouring text blocks; Backspace on an empty line removes or
 // selects the block above.
 import { GripVertical, Plus } from "lucide-react";
-import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { clsx } from "clsx";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { createEmptyBlock } from "../../components-library/blocks";
 import {
   componentRegistry,
@@ -19,6 +20,7 @@ import { isEditableBlock, nearestEditableBlock } from "../page/pageKeys";
 import { createLocalInstance } from "../../components-library/local";
 import { BlockPickerPanel } from "./BlockPickerPanel";
 import { insertBlockAt, removeBlockAt } from "./pageInsertions";
+import { opensUpward, PICKER_PANEL_HEIGHT, takePickerRequest } from "./panelPlacement";
 import { pickerList } from "./pickerList";
 
 const log = createLogger("InlineSlashInput");
@@ -53,12 +55,14 @@ function isEmptyBlock(child: unknown): boolean {
 export function InlineSlashInput(props: InlineSlashInputProps) {
   const { pageId, vaultPath, position, selectedBlock } = props;
   const { t } = useTexts();
-  const [text, setText] = useState("");
+  // The frame's "+" opens the line with its picker showing.
+  const [text, setText] = useState(() => (takePickerRequest() ? "/" : ""));
   const [highlight, setHighlight] = useState(0);
   const [source, setSource] = useState<ComponentSource>("official");
   const [category, setCategory] = useState<string | null>(null);
   const rootRef = useRef<HTMLDivElement>(null);
   const fieldRef = useRef<HTMLInputElement>(null);
+  const [upward, setUpward] = useState(false);
 
   const filterMode = text.startsWith("/");
   const query = filterMode ? text.slice(1) : "";
@@ -68,6 +72,15 @@ export function InlineSlashInput(props: InlineSlashInputProps) {
   );
 
   useEffect(() => fieldRef.current?.focus(), []);
+
+  // With no room for the picker below the line, it opens above it.
+  const pickerShown = list !== null;
+  useLayoutEffect(() => {
+    const line = rootRef.current?.getBoundingClientRect();
+    if (pickerShown && line) {
+      setUpward(opensUpward(line, PICKER_PANEL_HEIGHT, window.innerHeight));
+    }
+  }, [pickerShown]);
 
   // A press anywhere outside the line and its panel closes it.
   const closeRef = useRef(props.onClose);
@@ -192,7 +205,11 @@ export function InlineSlashInput(props: InlineSlashInputProps) {
   };
 
   return (
-    <div ref={rootRef} className="group/line py-1" onClick={(event) => event.stopPropagation()}>
+    <div
+      ref={rootRef}
+      className="group/line relative py-1"
+      onClick={(event) => event.stopPropagation()}
+    >
       <div className="flex items-center gap-1">
         <div className="flex shrink-0 gap-1 opacity-0 transition-opacity group-hover/line:opacity-100">
           <button
@@ -226,7 +243,9 @@ export function InlineSlashInput(props: InlineSlashInputProps) {
         />
       </div>
       {list && (
-        <div className="mt-1">
+        <div
+          className={clsx("absolute left-0 z-40", upward ? "bottom-full mb-1" : "top-full mt-1")}
+        >
           <BlockPickerPanel
             query={query}
             list={list}

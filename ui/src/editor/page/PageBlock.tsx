@@ -5,9 +5,12 @@
 import { memo, useMemo, type ReactNode } from "react";
 import type { SaveFunction } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
+import { CODE_BLOCK_TYPE } from "../../components-library/blocks/codeBlock";
+import { localizeBlock } from "../../components-library/blocks/localizeBlock";
 import { renderSchema, type RenderSchemaOptions } from "../../engine/render";
 import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import { useTexts } from "../../i18n/i18nContext";
+import { CodeBlockView } from "../blocks/code/CodeBlockView";
 import { BlockFrame, type BlockActions } from "../frame/BlockFrame";
 import { TableTools } from "../table/TableTools";
 import { tableRows } from "../table/tableEdits";
@@ -53,10 +56,11 @@ export const PageBlock = memo(function PageBlock({
 }: PageBlockProps) {
   const { t } = useTexts();
   const rows = tableRows(block);
-  // Drawn from a copy: `$pages` is offered to the block, never stored in it.
+  // Drawn from a copy: `$pages` is offered to the block, never stored in it,
+  // and the block's own texts are shown in the current language.
   const drawn = useMemo(
-    () => ({ ...block, data: { ...block.data, $pages: pages } }),
-    [block, pages],
+    () => ({ ...localizeBlock(block, t), data: { ...block.data, $pages: pages } }),
+    [block, pages, t],
   );
   return (
     <div>
@@ -73,7 +77,9 @@ export const PageBlock = memo(function PageBlock({
             block={block}
             fallback={fillPlaceholder(t.editor.blockError, "position", index + 1)}
           >
-            {rows ? (
+            {block.props?.["data-block-type"] === CODE_BLOCK_TYPE ? (
+              <CodeBlockView block={block} pageId={pageId} vaultPath={vaultPath} onSave={onSave} />
+            ) : rows ? (
               <div className="group/table">
                 <DrawnBlock
                   schema={drawn}

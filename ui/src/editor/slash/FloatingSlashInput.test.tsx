@@ -98,13 +98,13 @@ describe("floating slash input", () => {
     view.type("/");
     expect(view.chips()).toEqual(["All", "Basic", "Media", "Layout", "Advanced", "Embed"]);
     expect(view.headings()).toEqual(["Basic", "Embed"]);
-    expect(view.entries()).toHaveLength(12);
+    expect(view.entries()).toHaveLength(14);
     expect(view.highlighted()).toBe("Text");
     view.type("/d");
     expect(view.menu()!.querySelector("[aria-pressed]")).toBeNull();
     expect(view.headings()).toEqual([]);
-    // Every official description key ends in "Desc", so "d" matches all twelve.
-    expect(view.entries()).toHaveLength(12);
+    // Every official description key ends in "Desc", so "d" matches all of them.
+    expect(view.entries()).toHaveLength(14);
     view.type("/div");
     expect(view.entries()).toEqual(["Divider"]);
     expect(useSlashInputStore.getState().filter).toBe("div");

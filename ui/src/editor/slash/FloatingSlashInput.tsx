@@ -4,6 +4,7 @@
 import { clsx } from "clsx";
 import { useEffect, useRef, useState } from "react";
 import { componentRegistry, type ComponentDefinition } from "../../components-library/registry";
+import { insertBlockAt } from "../insertion/pageInsertions";
 import { appendBlock } from "./appendBlock";
 import { SlashMenu } from "./SlashMenu";
 import { useSlashInputStore } from "./slashInputStore";
@@ -58,11 +59,12 @@ function OpenSlashInput() {
   }, [close, filterMode]);
 
   const select = (definition: ComponentDefinition) => {
-    const { pageId, vaultPath } = useSlashInputStore.getState();
+    const { pageId, vaultPath, insertAt } = useSlashInputStore.getState();
     if (!pageId || !vaultPath) return;
     const instance = componentRegistry.createInstance(definition.id);
     if (!instance) return;
-    appendBlock(pageId, vaultPath, instance);
+    if (insertAt === null) appendBlock(pageId, vaultPath, instance);
+    else insertBlockAt(pageId, vaultPath, insertAt, instance);
     close();
   };
 

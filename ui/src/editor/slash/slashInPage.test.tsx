@@ -150,6 +150,20 @@ describe("appending from a page being edited", () => {
   });
 });
 
+describe("inserting where the line opened", () => {
+  it("a block chosen after Ctrl+/ goes right below the caret's block, not at the end", async () => {
+    const view = await showPage(createTextBlock("one"), createTextBlock("two"));
+    focusAtEnd(view.fieldOf(0));
+    caretBox(rect(300, 60, 0, 20));
+    view.slashKey(view.fieldOf(0));
+    const field = document.querySelector<HTMLInputElement>("[data-slash-input] input")!;
+    fireEvent.change(field, { target: { value: "/div" } });
+    fireEvent.keyDown(document, { key: "Enter" });
+    const stored = () => view.lastSave()?.children as SchemaComponent[] | undefined;
+    await waitFor(() => expect(stored()?.map((b) => b.element)).toEqual(["div", "hr", "div"]));
+  });
+});
+
 it("lists Ctrl+/ among the shortcuts in the editor settings", () => {
   render(
     <I18nProvider>

@@ -16,7 +16,15 @@ export interface SlashInputState {
   filter: string;
   pageId: string | null;
   vaultPath: string | null;
-  open(pageId: string, vaultPath: string, position: SlashInputPosition, width: number): void;
+  /** Where a chosen component goes among the page's blocks; null puts it at the end. */
+  insertAt: number | null;
+  open(
+    pageId: string,
+    vaultPath: string,
+    position: SlashInputPosition,
+    width: number,
+    insertAt?: number | null,
+  ): void;
   /** Position and width stay, so a reopening without new ones lands in the same place. */
   close(): void;
   setFilter(filter: string): void;
@@ -31,7 +39,8 @@ export const useSlashInputStore = create<SlashInputState>()((set) => ({
   filter: "",
   pageId: null,
   vaultPath: null,
-  open: (pageId, vaultPath, position, width) =>
+  insertAt: null,
+  open: (pageId, vaultPath, position, width, insertAt = null) =>
     set({
       isOpen: true,
       pageId,
@@ -39,7 +48,8 @@ export const useSlashInputStore = create<SlashInputState>()((set) => ({
       position: { x: position.x, y: position.y },
       editorWidth: width,
       filter: "",
+      insertAt,
     }),
-  close: () => set({ isOpen: false, filter: "", pageId: null, vaultPath: null }),
+  close: () => set({ isOpen: false, filter: "", pageId: null, vaultPath: null, insertAt: null }),
   setFilter: (filter) => set({ filter }),
 }));

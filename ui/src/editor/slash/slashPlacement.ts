@@ -12,6 +12,8 @@ const LINE_ROOM = 40;
 export interface SlashPlacement {
   position: SlashInputPosition;
   width: number;
+  /** The position below the block the line opened under; null when it opened under none. */
+  insertAt: number | null;
 }
 
 /** The caret's rectangle when the selection lies inside the element and has a drawn box. */
@@ -31,24 +33,42 @@ function focusedBlockRect(inside: Element): DOMRect | null {
   return (enclosingBlock(focused)?.element ?? focused).getBoundingClientRect();
 }
 
+/** The position below the block holding the caret, else the focused block. */
+function positionBelowCaret(inside: Element): number | null {
+  const selection = window.getSelection();
+  const node =
+    selection && selection.rangeCount > 0 ? selection.getRangeAt(0).startContainer : null;
+  const anchor = node && inside.contains(node) ? node : document.activeElement;
+  if (!anchor || !inside.contains(anchor)) return null;
+  const element = anchor instanceof Element ? anchor : anchor.parentElement;
+  const block = element ? enclosingBlock(element) : null;
+  return block ? block.index + 1 : null;
+}
+
 /** The line across the column at `top`, kept inside the window so a caret at its bottom still shows it. */
-export function placementInColumn(column: Element, top: number): SlashPlacement {
+export function placementInColumn(
+  column: Element,
+  top: number,
+  insertAt: number | null = null,
+): SlashPlacement {
   const { left, width } = column.getBoundingClientRect();
   const y = Math.max(0, Math.min(top, window.innerHeight - LINE_ROOM));
-  return { position: { x: left, y }, width };
+  return { position: { x: left, y }, width, insertAt };
 }
 
 /** Below the caret, else below the focused block, else at the pointer's height. */
 export function placementAtCaret(column: Element, pointerY: number | null): SlashPlacement {
   const anchor = caretRect(column) ?? focusedBlockRect(column);
   const top = anchor ? anchor.bottom + GAP : (pointerY ?? column.getBoundingClientRect().top);
-  return placementInColumn(column, top);
+  return placementInColumn(column, top, positionBelowCaret(column));
 }
 
 /** Below the block at the given position; null when it is not drawn. */
 export function placementBelowBlock(column: Element, index: number): SlashPlacement | null {
   const block = column.querySelector(`[data-block-index="${index}"]`);
-  return block ? placementInColumn(column, block.getBoundingClientRect().bottom + GAP) : null;
+  return block
+    ? placementInColumn(column, block.getBoundingClientRect().bottom + GAP, index + 1)
+    : null;
 }
 
 /** Opens the input below a block of the page drawn in `column` (which names its page and vault). */
@@ -56,5 +76,6 @@ export function openSlashInputBelowBlock(column: HTMLElement, index: number): vo
   const { pageId, vaultPath } = column.dataset;
   const placement = placementBelowBlock(column, index);
   if (!pageId || !vaultPath || !placement) return;
-  useSlashInputStore.getState().open(pageId, vaultPath, placement.position, placement.width);
+  const { position, width, insertAt } = placement;
+  useSlashInputStore.getState().open(pageId, vaultPath, position, width, insertAt);
 }

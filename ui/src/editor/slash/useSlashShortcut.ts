@@ -1,6 +1,7 @@
 // Ctrl+/ (⌘/ on a Mac keyboard) inside a page opens the floating slash input
-// below the caret. It is listened to on the document so that it also works
-// when the page is shown but nothing in it has the focus.
+// below the caret, and the chosen block goes right below the caret's block.
+// It is listened to on the document so that it also works when the page is
+// shown but nothing in it has the focus (the block then goes at the end).
 import { useEffect, useRef, type RefObject } from "react";
 import { placementAtCaret } from "./slashPlacement";
 import { useSlashInputStore } from "./slashInputStore";
@@ -42,8 +43,8 @@ export function useSlashShortcut(
       const onPage = from === document.body || (from instanceof Node && !!element?.contains(from));
       if (!element || !vaultPath || insertOpen || !onPage) return;
       event.preventDefault();
-      const { position, width } = placementAtCaret(element, pointerY.current);
-      useSlashInputStore.getState().open(pageId, vaultPath, position, width);
+      const { position, width, insertAt } = placementAtCaret(element, pointerY.current);
+      useSlashInputStore.getState().open(pageId, vaultPath, position, width, insertAt);
     };
     document.addEventListener("mousemove", onPointerMove, { passive: true });
     document.addEventListener("keydown", onKeyDown);

@@ -164,6 +164,7 @@ function run(
   } catch (error) {
     return { ok: false, error: errorText(error) };
   }
+  discardLeftoverJobs(box);
   deadline = performance.now() + SANDBOX_LIMITS.deadlineMs;
   let answer: string;
   try {
@@ -258,6 +259,17 @@ function drainPendingJobs(box: Sandbox): string | undefined {
   const result = box.runtime.executePendingJobs();
   if (result.error) result.error.dispose();
   return performance.now() > deadline ? STOPPED_ERROR : undefined;
+}
+
+// Reactions a run cut short left behind belong to it, not to the next run:
+// they are worked off with no time at all (so each stops at once) before the
+// next run's deadline starts.
+function discardLeftoverJobs(box: Sandbox): void {
+  deadline = -Infinity;
+  for (let jobs = 0; jobs < 1000 && box.runtime.hasPendingJob(); jobs += 1) {
+    const result = box.runtime.executePendingJobs(1);
+    if (result.error) result.error.dispose();
+  }
 }
 
 // An exception out of the WebAssembly code itself (the host's own stack ran

@@ -2,6 +2,7 @@
 // limits, then the engine call and the store update.
 import { pageService } from "../../services/pageService";
 import type { FilesSettings } from "../../settings/settingsModel";
+import { requestTitleFocus } from "../../editor/title/pageTitle";
 import { useTabStore } from "../../stores/tabStore";
 import { useVaultStore } from "../../stores/vaultStore";
 import { checkNewFolder, checkNewPage, formatLimitMessage } from "./folderLimits";
@@ -69,6 +70,7 @@ export async function createItem(
       if (!created) throw new Error("the engine did not create the page");
       const entry = created.pageRef;
       useVaultStore.getState().addPage(entry);
+      requestTitleFocus(entry.id);
       useTabStore.getState().openTab(entry.id, entry.title, entry.icon, entry.iconType);
     }
     return { kind: "created", warning: verdict.warning };

@@ -33,6 +33,11 @@ export function EditorCategory() {
         checked={editor.spellCheck === true}
         onChange={(spellCheck) => updateEditor({ spellCheck })}
       />
+      <SettingSwitch
+        label={texts.markdownShortcuts}
+        checked={editor.markdownShortcuts !== false}
+        onChange={(markdownShortcuts) => updateEditor({ markdownShortcuts })}
+      />
       <SettingRow label={texts.shortcuts} description={texts.shortcutSlashInput}>
         {(labelId) => (
           <kbd
