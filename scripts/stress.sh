@@ -3,7 +3,9 @@
 #   scripts/stress.sh [build dir] [fuzz build dir]
 # STRESS_ROUNDS (default 1000) SIGKILL rounds per crash test, STRESS_FUZZ_SECONDS
 # (default 120) per fuzz target, STRESS_SEED (default: the time) for both crash tests;
-# STRESS_NO_BUILD=1 uses the two build trees as they are.
+# STRESS_NO_BUILD=1 uses the two build trees as they are. The sync soak test runs
+# STRESS_ROUNDS rounds of its operation mix between two Syncthing instances (its
+# columns: rounds, pages created, blocks acknowledged, conflict copies listed).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -48,6 +50,20 @@ run_crash() {
     "$(number '\d+ files checked' "$log.out")" "$(problems "$log.err" $status)" - -)")
 }
 
+run_sync_soak() {
+  local log=$logs/sync-soak
+  echo "== sync soak: $rounds rounds (seed $seed)"
+  python3 core/tests/sync/sync_soak_test.py "$build/host/vantelo" --rounds "$rounds" --seed "$seed" \
+    >"$log.out" 2>"$log.err"
+  local status=$?
+  cat "$log.out"; head -n 20 "$log.err"
+  [[ $status -ne 0 ]] && failed=1
+  rows+=("$(printf '%-32s %8s %10s %10s %9s %9s %14s %6s' "sync soak (two Syncthings)" \
+    "$(number '\d+ rounds' "$log.out")" "$(number '\d+ pages created' "$log.out")" \
+    "$(number '\d+ blocks acknowledged' "$log.out")" "$(number '\d+ conflict copies' "$log.out")" \
+    "$(problems "$log.err" $status)" - -)")
+}
+
 # run_fuzz <folder of the target's source> <target>
 run_fuzz() {
   local folder=$1 target=$2 log=$logs/$2
@@ -83,6 +99,7 @@ run_power_cuts() {
 }
 
 run_power_cuts
+run_sync_soak
 for source in "${fuzz_sources[@]}"; do
   run_fuzz "$(dirname "$source")" "$(basename "$source" .cpp)"
 done

@@ -32,6 +32,9 @@ const std::unordered_map<std::string_view, Notice>& notices() {
       {"vault.emptyTrash", {Change::pageList, {}, {}}},
       {"vault.openVault", {Change::pageList, {}, {}}},
       {"vault.createVault", {Change::pageList, {}, {}}},
+      {"vault.adoptFoundPage", {Change::namedPage, "pageId", {}}},
+      {"vault.restoreVanishedPages", {Change::pageList, {}, {}}},
+      {"vault.acceptVanishedPages", {Change::pageList, {}, {}}},
   };
   return table;
 }

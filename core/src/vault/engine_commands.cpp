@@ -1,6 +1,7 @@
 #include "vantelo/core/engine_commands.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 
 #include "history/history_commands.hpp"
@@ -12,11 +13,13 @@
 #include "vault/link_index.hpp"
 #include "vault/manifest_entries.hpp"
 #include "vault/manifest_rebuild.hpp"
+#include "vault/outside_files.hpp"
 #include "vault/page_files.hpp"
 #include "vault/registry.hpp"
 #include "vault/trash.hpp"
 #include "vault/vault_layout.hpp"
 #include "vault/vault_lifecycle.hpp"
+#include "watch/vault_watcher.hpp"
 
 namespace vantelo::core {
 
@@ -118,6 +121,35 @@ std::unordered_map<std::string, Handler> commandTable() {
       {"vault.openVault",
        [](E& e, const A& a, const L& l) -> boost::json::value {
          return lifecycle::openVault(e, l, a.vaultPath());
+       }},
+      {"vault.isOpenElsewhere",
+       [](E& e, const A& a, const L&) -> boost::json::value {
+         return lifecycle::isOpenElsewhere(e, a.vaultPath());
+       }},
+      // What other programs left in the vault.
+      {"vault.outsideFiles",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return outside::outsideFiles(e, l, a.vaultPath());
+       }},
+      {"vault.adoptFoundPage",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return outside::adoptFoundPage(e, l, a.vaultPath(), a.text("pageId"));
+       }},
+      {"vault.readConflictCopy",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return outside::readConflictCopy(e, l, a.vaultPath(), a.text("name"));
+       }},
+      {"vault.dismissConflictCopy",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return outside::dismissConflictCopy(e, l, a.vaultPath(), a.text("name"));
+       }},
+      {"vault.restoreVanishedPages",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return outside::restoreVanishedPages(e, l, a.vaultPath());
+       }},
+      {"vault.acceptVanishedPages",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return outside::acceptVanishedPages(e, l, a.vaultPath());
        }},
       {"vault.loadVaultInfo",
        [](E& e, const A& a, const L& l) -> boost::json::value {
@@ -279,6 +311,60 @@ struct EngineCommands::Impl {
       : engine(std::move(config), std::move(fileSystem)), handlers(commandTable()) {
     for (const auto& [name, handler] : handlers) names.push_back(name);
     std::sort(names.begin(), names.end());
+    if (engine.config.onOutsideChange) {
+      engine.vaultOpened = [this](const std::string& folder) { watch(folder); };
+    }
+  }
+  ~Impl() {
+    // Before the engine goes: the watcher's thread calls into it.
+    std::lock_guard guard(watcherMutex);
+    watcher.reset();
+  }
+
+  /** Watches the vault opened last; the one before is no longer this window's. */
+  void watch(const std::string& folder) {
+    std::lock_guard guard(watcherMutex);
+    if (watcher && watcher->folder() == folder) return;
+    watcher.reset();
+    watcher = std::make_unique<watch::VaultWatcher>(
+        engine.files, folder,
+        watch::VaultWatcher::Hooks{
+            [this](const std::filesystem::path& path, const fs::FileStamp& stamp) {
+              return engine.store.wroteStamp(path, stamp);
+            },
+            [this, folder] { return outside::listedPageIds(engine, folder); },
+            [this](const OutsideChange& change) { reportOutsideChange(change); }},
+        engine.config.watchSettle);
+  }
+
+  /**
+   * The one place changes from outside pass through: writes are held when
+   * pages vanished en masse, history keeps each changed page's new text, then
+   * the configured receiver hears of it.
+   */
+  void reportOutsideChange(const OutsideChange& change) {
+    if (change.writesHeld) engine.store.holdWrites(vaultManifestPath(change.vaultPath), true);
+    if (engine.config.history && !change.changed.empty()) {
+      if (const auto id = outside::vaultId(engine, change.vaultPath)) {
+        for (const auto& pageId : change.changed) {
+          try {
+            engine.config.history->record(
+                *id, pageId,
+                engine.files.readFile(pageFilePath(change.vaultPath, pageId), kMaxJsonFileBytes),
+                "outside");
+          } catch (const fs::FsError&) {
+            // Gone again meanwhile: the next batch reports that.
+          }
+        }
+      }
+    }
+    if (const auto& listener = engine.config.pageChanges) {
+      std::vector<std::string> pages = change.changed;
+      pages.insert(pages.end(), change.removed.begin(), change.removed.end());
+      if (!pages.empty()) listener->pagesChanged(change.vaultPath, std::move(pages));
+      if (change.manifestChanged) listener->pageListChanged(change.vaultPath);
+    }
+    engine.config.onOutsideChange(change);
   }
 
   const Handler& handler(std::string_view name) const {
@@ -290,6 +376,8 @@ struct EngineCommands::Impl {
   EngineContext engine;
   std::unordered_map<std::string, Handler> handlers;
   std::vector<std::string> names;
+  std::mutex watcherMutex;
+  std::unique_ptr<watch::VaultWatcher> watcher;  // guarded by `watcherMutex`
 };
 
 EngineCommands::EngineCommands(EngineConfig config, std::shared_ptr<fs::FileSystem> fileSystem)

@@ -8,6 +8,7 @@
 #include "vantelo/core/engine_commands.hpp"
 #include "vault/abandoned_writes.hpp"
 #include "vault/json_file_store.hpp"
+#include "vault/vault_lock.hpp"
 
 namespace vantelo::core {
 
@@ -15,12 +16,16 @@ struct EngineContext {
   EngineContext(EngineConfig configuration, std::shared_ptr<fs::FileSystem> fileSystem)
       : config(std::move(configuration)),
         files(*fileSystem),
-        store(std::move(fileSystem), config.deferredWriteDelay) {}
+        store(std::move(fileSystem), config.deferredWriteDelay),
+        lock(config.lockFolder) {}
 
   EngineConfig config;
   fs::FileSystem& files;
   JsonFileStore store;
   AbandonedWriteSweeper sweeper;
+  VaultLock lock;
+  /** Called with the resolved folder of each vault opened or created (starts its watcher). */
+  std::function<void(const std::string& vaultFolder)> vaultOpened;
 };
 
 }  // namespace vantelo::core

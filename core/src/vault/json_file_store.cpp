@@ -36,6 +36,14 @@ struct JsonFileStore::Entry {
   std::filesystem::path confinedTo;
   // Why the last background write failed; reported to the next caller.
   std::string backgroundFailure;
+  // The file's text as this store last read or wrote it, for merging.
+  std::shared_ptr<const std::string> diskText;
+
+  // Set when a session opens the file; used by the background writer too.
+  std::function<std::optional<boost::json::value>(
+      const boost::json::value&, const boost::json::value&, const boost::json::value&)>
+      merge;
+  std::size_t maxBytes = 0;
 
   bool waiting() const {
     std::lock_guard guard(stateMutex);
@@ -65,12 +73,26 @@ struct JsonFileStore::Entry {
     std::lock_guard guard(stateMutex);
     return std::exchange(backgroundFailure, {});
   }
-  void matchDisk(std::uint64_t written, std::optional<fs::FileStamp> diskStamp) {
+  void matchDisk(std::uint64_t written, std::optional<fs::FileStamp> diskStamp,
+                 std::shared_ptr<const std::string> text) {
     std::lock_guard guard(stateMutex);
     backgroundFailure.clear();
     durableVersion = std::max(durableVersion, written);
     stamped = diskStamp.has_value();
     if (diskStamp) stamp = *diskStamp;
+    diskText = std::move(text);
+  }
+  /** Memory now holds the disk's version plus changes of its own, which wait for a write. */
+  void absorbed(fs::FileStamp diskStamp, std::shared_ptr<const std::string> text) {
+    std::lock_guard guard(stateMutex);
+    stamp = diskStamp;
+    stamped = true;
+    diskText = std::move(text);
+    ++version;
+  }
+  std::shared_ptr<const std::string> knownText() const {
+    std::lock_guard guard(stateMutex);
+    return diskText;
   }
   /** Only for a document without waiting changes: it is read again next time. */
   void forget() {
@@ -79,6 +101,7 @@ struct JsonFileStore::Entry {
     texts.clear();
     std::lock_guard guard(stateMutex);
     stamped = false;
+    diskText.reset();
   }
   /** Drops the document together with any waiting change, which will not be written. */
   void discard() {
@@ -89,13 +112,14 @@ struct JsonFileStore::Entry {
     std::lock_guard guard(stateMutex);
     durableVersion = version;
     stamped = false;
+    diskText.reset();
   }
 };
 
 /** One version of a document on its way to the disk. */
 struct JsonFileStore::Write {
   std::filesystem::path path;
-  std::string text;
+  std::shared_ptr<const std::string> text;
   std::uint64_t version;
   // The version carries deferred changes: the disk may have changed under them.
   bool afterWaiting;
@@ -136,6 +160,11 @@ JsonFileStore::Session JsonFileStore::open(const std::filesystem::path& path, Fi
   {
     std::lock_guard guard(entry->stateMutex);
     entry->confinedTo = rules.confinedTo;
+  }
+  // Set once, before anything of this file can wait for the background writer.
+  if (rules.merge && !entry->merge) {
+    entry->merge = rules.merge;
+    entry->maxBytes = rules.maxBytes;
   }
   return Session(*this, std::move(entry), std::move(key), path, rules, log);
 }
@@ -192,8 +221,9 @@ bool JsonFileStore::writePending(Entry& entry, const std::string& key,
         session.lock();
       }
       if (entry.document && entry.waiting()) {
-        write =
-            Write{key, json::stringify(*entry.document, 2), entry.currentVersion(), true, false};
+        absorbDiskVersion(entry, key, backgroundLog_);
+        write = Write{key, std::make_shared<const std::string>(json::stringify(*entry.document, 2)),
+                      entry.currentVersion(), true, false};
       }
     }
     // A failure is logged and the changes stay in memory for the next try.
@@ -209,8 +239,54 @@ bool JsonFileStore::writePending(Entry& entry, const std::string& key,
   }
 }
 
+bool JsonFileStore::wroteStamp(const std::filesystem::path& path, const fs::FileStamp& stamp) {
+  std::lock_guard guard(stampsMutex_);
+  const auto found = written_.find(path.lexically_normal().string());
+  return found != written_.end() && found->second == stamp;
+}
+
+void JsonFileStore::sawStamp(const std::filesystem::path& path, const fs::FileStamp& stamp) {
+  std::lock_guard guard(stampsMutex_);
+  seen_[path.lexically_normal().string()] = stamp;
+}
+
+bool JsonFileStore::changedSinceSeen(const std::filesystem::path& path) {
+  std::optional<fs::FileStamp> seen;
+  {
+    std::lock_guard guard(stampsMutex_);
+    const auto found = seen_.find(path.lexically_normal().string());
+    if (found != seen_.end()) seen = found->second;
+  }
+  if (!seen) return false;
+  try {
+    return fileSystem().stamp(path) != *seen;
+  } catch (const fs::FsError&) {
+    return false;
+  }
+}
+
+void JsonFileStore::holdWrites(const std::filesystem::path& path, bool held) {
+  std::lock_guard guard(stampsMutex_);
+  const std::string key = path.lexically_normal().string();
+  if (held) {
+    held_.insert(key);
+  } else {
+    held_.erase(key);
+  }
+}
+
+bool JsonFileStore::writesHeld(const std::filesystem::path& path) {
+  std::lock_guard guard(stampsMutex_);
+  return held_.contains(path.lexically_normal().string());
+}
+
 bool JsonFileStore::writeVersion(Entry& entry, const Write& write, const ServiceLog& log) {
   std::lock_guard writing(entry.writeMutex);
+  if (writesHeld(write.path)) {
+    log("Failed to write JSON file:",
+        {write.path.string(), "writes are held until the vanished pages are restored or accepted"});
+    return false;
+  }
   {
     std::lock_guard guard(entry.stateMutex);
     if (entry.durableVersion >= write.version) return true;  // a later write carried it
@@ -231,7 +307,7 @@ bool JsonFileStore::writeVersion(Entry& entry, const Write& write, const Service
       }
     } catch (const fs::FsError&) {
     }
-    files.writeFileAtomic(write.path, write.text);
+    files.writeFileAtomic(write.path, *write.text);
   } catch (const fs::FsError& error) {
     log("Failed to write JSON file:", {write.path.string(), error.what()});
     return false;
@@ -239,11 +315,43 @@ bool JsonFileStore::writeVersion(Entry& entry, const Write& write, const Service
   std::optional<fs::FileStamp> stamp;
   try {
     stamp = files.stamp(write.path);
+    std::lock_guard guard(stampsMutex_);
+    written_[write.path.lexically_normal().string()] = *stamp;
+    seen_[write.path.lexically_normal().string()] = *stamp;
   } catch (const fs::FsError&) {
     // Written, but its stamp is unknown: a clean document is read again next time.
   }
-  entry.matchDisk(write.version, stamp);
+  entry.matchDisk(write.version, stamp, entry.merge ? write.text : nullptr);
   return true;
+}
+
+void JsonFileStore::absorbDiskVersion(Entry& entry, const std::filesystem::path& path,
+                                      const ServiceLog& log) {
+  if (!entry.merge || !entry.document) return;
+  const auto known = entry.knownStamp();
+  const auto base = entry.knownText();
+  if (!known || !base) return;
+  fs::FileSystem& files = fileSystem();
+  // A link on the way is refused by the write that follows.
+  if (linkBetween(files, entry.confinement(), path)) return;
+  // Whatever fails here leaves the stamp as it was: the write then sets an
+  // unreadable version aside, or finds the file gone.
+  try {
+    const fs::FileStamp now = files.stamp(path);
+    if (now == *known) return;
+    auto text = std::make_shared<const std::string>(files.readFile(path, entry.maxBytes));
+    const auto theirs = json::parse(*text);
+    auto merged = entry.merge(json::parse(*base), *entry.document, theirs);
+    if (!merged) return;
+    entry.document = std::move(*merged);
+    entry.derived.reset();
+    entry.texts.clear();
+    entry.absorbed(now, std::move(text));
+    log("File changed on disk; the changes made here were applied to that version:",
+        {path.string()});
+  } catch (const fs::FsError&) {
+  } catch (const json::ParseError&) {
+  }
 }
 
 bool JsonFileStore::setForeignVersionAside(const Entry& entry, const std::filesystem::path& path,
@@ -312,8 +420,10 @@ const boost::json::value* JsonFileStore::Session::load() {
             {path_.string(), "changes waiting from earlier calls are not on disk yet: " + failure});
   }
   if (entry.document && rules_.caching == Caching::keep) {
-    // Changes still waiting make memory newer than the disk: it answers.
+    // Changes still waiting make memory newer than the disk: it answers,
+    // merged with a newer version on disk when the rules know how.
     if (entry.waiting()) {
+      store_->absorbDiskVersion(entry, path_, *log_);
       status_ = ReadStatus::ok;
       return &*entry.document;
     }
@@ -342,9 +452,10 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
   }
   try {
     const fs::FileStamp stamp = files.stamp(path_);
-    const std::string text = files.readFile(path_, rules_.maxBytes);
-    entry.document = json::parse(text);
-    entry.matchDisk(entry.change(), stamp);
+    auto text = std::make_shared<const std::string>(files.readFile(path_, rules_.maxBytes));
+    entry.document = json::parse(*text);
+    entry.matchDisk(entry.change(), stamp, rules_.merge ? std::move(text) : nullptr);
+    store_->sawStamp(path_, stamp);
     status_ = ReadStatus::ok;
     return &*entry.document;
   } catch (const fs::FsError& error) {
@@ -360,8 +471,9 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
 void JsonFileStore::Session::writeWaitingChanges() {
   Entry& entry = *entry_;
   if (!entry.document || !entry.waiting()) return;
-  const Write write{path_, json::stringify(*entry.document, 2), entry.currentVersion(), true,
-                    false};
+  store_->absorbDiskVersion(entry, path_, *log_);
+  const Write write{path_, std::make_shared<const std::string>(json::stringify(*entry.document, 2)),
+                    entry.currentVersion(), true, false};
   if (!store_->writeVersion(entry, write, *log_)) {
     throw std::runtime_error("earlier changes to " + path_.string() + " could not be written");
   }
@@ -391,17 +503,20 @@ boost::json::value& JsonFileStore::Session::editDeferred() {
 
 bool JsonFileStore::Session::save() {
   Entry& entry = *entry_;
-  std::string text = json::stringify(entry.document.value(), 2);
+  // A file that merges is checked even without waiting changes: another
+  // writer may have replaced it since this session read it.
+  store_->absorbDiskVersion(entry, path_, *log_);
+  auto text = std::make_shared<const std::string>(json::stringify(entry.document.value(), 2));
   // A file the store would refuse to read back is never written: the
   // previous file stays, and the caller hears why.
-  if (text.size() > rules_.maxBytes) {
+  if (text->size() > rules_.maxBytes) {
     (*log_)("Failed to write JSON file:",
-            {path_.string(), "it would be " + std::to_string(text.size()) +
+            {path_.string(), "it would be " + std::to_string(text->size()) +
                                  " bytes, above the limit of " + std::to_string(rules_.maxBytes) +
                                  " bytes for this file"});
     return false;
   }
-  const bool afterWaiting = entry.waiting();
+  const bool afterWaiting = entry.waiting() || static_cast<bool>(rules_.merge);
   const std::uint64_t version = entry.change();
   const Write write{path_, std::move(text), version, afterWaiting, rules_.createsFolder};
   if (!store_->writeVersion(entry, write, *log_)) return false;

@@ -17,8 +17,11 @@
 // into one write. While such changes wait, the stamp check is skipped (the
 // memory is newer than the disk); if the file did change on disk meanwhile,
 // that other version is renamed aside ("<name>.conflict-<time>") before the
-// write, never overwritten. A change saved at once first writes whatever
-// waits, so a failure of its own write drops only its own change. A failed
+// write, never overwritten, unless the file's rules know how to merge: then
+// the changes made here since the disk was last seen are applied again on top
+// of the other version (by `merge`, against the text last read or written),
+// and only a version that cannot be read or merged is set aside. A change saved at once first
+// writes whatever waits, so a failure of its own write drops only its own change. A failed
 // background write keeps the changes in memory for the next pass, and the
 // next operation on that file says so in its own log, so the failure reaches
 // a caller instead of only stderr.
@@ -33,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "vantelo/fs/file_system.hpp"
 #include "vault/deferred_writer.hpp"
@@ -73,6 +77,16 @@ class JsonFileStore {
      * anywhere. Empty for files outside any vault.
      */
     std::filesystem::path confinedTo;
+    /**
+     * Applies the changes between `base` (the file as this store last saw
+     * it) and `ours` (memory) on top of `theirs` (the file as it is now on
+     * disk), or nothing when `theirs` cannot be worked on. Without it, a file
+     * changed under waiting changes is set aside.
+     */
+    std::function<std::optional<boost::json::value>(const boost::json::value& base,
+                                                    const boost::json::value& ours,
+                                                    const boost::json::value& theirs)>
+        merge;
   };
   class Session;
 
@@ -88,6 +102,22 @@ class JsonFileStore {
   Session open(const std::filesystem::path& path, FileRules rules, const ServiceLog& log);
 
   fs::FileSystem& fileSystem() const { return *fileSystem_; }
+
+  /**
+   * Whether `path` changed on disk since this store last read or wrote it;
+   * false for a file it never saw or one that is gone.
+   */
+  bool changedSinceSeen(const std::filesystem::path& path);
+  /** Whether this store's last write of `path` left the file with `stamp`. */
+  bool wroteStamp(const std::filesystem::path& path, const fs::FileStamp& stamp);
+  /**
+   * Refuses (held) or allows again every write of `path`: changes keep
+   * waiting in memory meanwhile. For a manifest whose pages vanished, until
+   * the user decides what happens to their entries.
+   */
+  void sawStamp(const std::filesystem::path& path, const fs::FileStamp& stamp);
+  void holdWrites(const std::filesystem::path& path, bool held);
+  bool writesHeld(const std::filesystem::path& path);
 
   /** Writes every document with deferred changes now and returns when they are on disk. */
   void flush();
@@ -107,6 +137,11 @@ class JsonFileStore {
                     std::optional<std::chrono::steady_clock::time_point> deadline);
   /** Writes one version of a document; older versions never land after newer ones. */
   bool writeVersion(Entry& entry, const Write& write, const ServiceLog& log);
+  /**
+   * With the file's session lock held: when the file changed on disk and its
+   * rules merge, memory becomes the merge of both sides, waiting for its write.
+   */
+  void absorbDiskVersion(Entry& entry, const std::filesystem::path& path, const ServiceLog& log);
   bool setForeignVersionAside(const Entry& entry, const std::filesystem::path& path,
                               const ServiceLog& log);
 
@@ -116,6 +151,12 @@ class JsonFileStore {
   // Deferred writes have no caller to report to: their lines go to stderr.
   LogSink backgroundSink_;
   ServiceLog backgroundLog_;
+  std::mutex stampsMutex_;
+  // Guarded by `stampsMutex_`: the stamp each file had after this store wrote it.
+  std::unordered_map<std::string, fs::FileStamp> written_;
+  // The stamp each file had when this store last read or wrote it.
+  std::unordered_map<std::string, fs::FileStamp> seen_;
+  std::unordered_set<std::string> held_;
   std::unique_ptr<DeferredWriter> writer_;  // last: its thread uses everything above
 };
 

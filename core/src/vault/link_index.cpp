@@ -6,11 +6,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vantelo/json/json.hpp"
 #include "vault/backlink_sources.hpp"
+#include "vault/document_shapes.hpp"
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
 #include "vault/link_extraction.hpp"
 #include "vault/manifest_session.hpp"
+#include "vault/vault_layout.hpp"
 
 namespace vantelo::core::links {
 
@@ -223,6 +226,35 @@ void removeFromLinkIndex(EngineContext& engine, const LogSink& sink, std::string
     sources.setTargets(pageId, {});
     return manifest.save();
   });
+}
+
+boost::json::object builtLinkIndex(fs::FileSystem& files, std::string_view vaultPath,
+                                   const boost::json::array& pages,
+                                   const boost::json::object& earlierIndex) {
+  boost::json::object index;
+  const BacklinkSources sources(earlierIndex);
+  for (const auto& entry : pages) {
+    const auto pageId = textAt(entry, "id");
+    if (!pageId || !isEngineId(*pageId)) continue;
+    boost::json::value pageFile;
+    try {
+      pageFile = json::parse(files.readFile(pageFilePath(vaultPath, *pageId), kMaxJsonFileBytes));
+    } catch (const std::exception&) {
+      continue;  // missing or damaged: it links nowhere
+    }
+    if (pageFileProblem(pageFile)) continue;
+    const auto& page = pageFile.at("page");
+    const auto* content = page.get_object().if_contains("content");
+    if (content == nullptr) continue;
+    const auto title = textAt(entry, "title").value_or(textAt(page, "title").value_or(""));
+    const auto existing = backlinksFrom(earlierIndex, *pageId, sources);
+    auto fresh =
+        freshBacklinks(extractLinks(*content, *pageId), *pageId, title, *content, existing);
+    for (auto& [target, backlink] : fresh.inLinkOrder) {
+      listAt(index, target).push_back(std::move(backlink));
+    }
+  }
+  return index;
 }
 
 }  // namespace vantelo::core::links

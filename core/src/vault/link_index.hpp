@@ -24,6 +24,15 @@ void saveLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view 
 bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
                      std::string_view pageId, std::string_view title,
                      const boost::json::value& content);
+/**
+ * The whole index built from the page files of `pages` (read from disk, a
+ * page whose file is missing or damaged contributes nothing). A backlink that
+ * `earlierIndex` already holds keeps its creation time.
+ */
+boost::json::object builtLinkIndex(fs::FileSystem& files, std::string_view vaultPath,
+                                   const boost::json::array& pages,
+                                   const boost::json::object& earlierIndex);
+
 /** Drops the page's key and every backlink whose source it is. */
 void removeFromLinkIndex(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
                          std::string_view pageId);

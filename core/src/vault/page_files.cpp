@@ -22,7 +22,7 @@ using Session = JsonFileStore::Session;
 Session openPageFile(EngineContext& engine, const ServiceLog& log, std::string_view vaultPath,
                      std::string_view pageId) {
   return engine.store.open(pageFilePath(vaultPath, pageId),
-                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath},
+                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}},
                            log);
 }
 
@@ -48,6 +48,25 @@ const boost::json::value* readPageFile(EngineContext& engine, const ServiceLog& 
     return nullptr;
   }
   return page;
+}
+
+/**
+ * Another program (a sync tool, an editor) changed the page file since the
+ * engine last read or wrote it, so the caller's save was made without that
+ * version: it is kept beside the page as a conflict copy, which the engine
+ * lists and the interface offers to merge, instead of being overwritten.
+ */
+void keepOutsideVersion(EngineContext& engine, const ServiceLog& log,
+                        const std::filesystem::path& path) {
+  std::filesystem::path copy = path;
+  copy.replace_extension();
+  copy += ".conflict-" + nowFileNameTimestamp() + ".json";
+  try {
+    engine.files.writeFileAtomic(copy, engine.files.readFile(path, kMaxJsonFileBytes));
+    log("Page file changed on disk since it was read; that version was kept as:", {copy.string()});
+  } catch (const fs::FsError& error) {
+    log("Failed to keep the page file's outside version:", {path.string(), error.what()});
+  }
 }
 
 std::string compact(const boost::json::object& record) { return json::stringify(record, 0); }
@@ -184,6 +203,7 @@ bool savePage(EngineContext& engine, const LogSink& sink, std::string_view vault
     // Held until the link index is updated too, so two saves of one page
     // leave the file and the index from the same (the later) save.
     auto file = openPageFile(engine, log, vaultPath, pageId);
+    if (engine.store.changedSinceSeen(file.path())) keepOutsideVersion(engine, log, file.path());
     const bool found = readPageFile(engine, log, file) != nullptr;
     if (!found && !isDamaged(engine, file)) {
       log("Page not found for saving:", {pageId});

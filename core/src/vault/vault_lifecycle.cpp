@@ -21,6 +21,23 @@ void ensureDir(EngineContext& engine, const ServiceLog& log, const std::filesyst
   }
 }
 
+/** Takes the vault's lock; false (logged) when another process has the vault open. */
+bool takeVault(EngineContext& engine, const ServiceLog& log, const std::string& folder) {
+  switch (engine.lock.take(folder)) {
+    case VaultLock::Result::heldElsewhere:
+      log("Vault is open in another window:", {folder});
+      return false;
+    case VaultLock::Result::failed:
+      // A lock folder that cannot be written must not keep the user out.
+      log("Could not lock the vault against a second window:", {folder});
+      break;
+    case VaultLock::Result::held:
+      break;
+  }
+  if (engine.vaultOpened) engine.vaultOpened(folder);
+  return true;
+}
+
 enum class ExistingManifest { none, usable, replaceable, untouchable };
 
 /** What lies at the manifest path; a damaged manifest is moved aside (and then counts as none). */
@@ -86,6 +103,10 @@ boost::json::value createVault(EngineContext& engine, const LogSink& sink,
     // registry and every later call use the resolved one.
     const std::string folder = resolvedFolder(engine.files, spelledPath).string();
     const std::string_view vaultPath = folder;
+    if (engine.lock.heldElsewhere(folder)) {
+      log("Vault is open in another window:", {folder});
+      return nullptr;
+    }
     ensureDir(engine, log, vaultPath);
     ensureDir(engine, log, vaultMetaDir(vaultPath));
     boost::json::object vault;
@@ -121,6 +142,7 @@ boost::json::value createVault(EngineContext& engine, const LogSink& sink,
       return openVault(engine, sink, vaultPath);
     }
     registry::registerVault(engine, sink, vault);
+    if (!takeVault(engine, log, folder)) return nullptr;
     return vault;
   });
 }
@@ -150,6 +172,7 @@ boost::json::value openVault(EngineContext& engine, const LogSink& sink,
       log("Not a valid vault:", {vaultPath});
       return nullptr;
     }
+    if (!takeVault(engine, log, folder)) return nullptr;
     // A linked metadata folder leads elsewhere: nothing there is the vault's to clean.
     if (!engine.files.isSymlink(vaultMetaDir(vaultPath))) {
       engine.sweeper.sweepOnce(engine.files, vaultMetaDir(vaultPath), log);
@@ -159,6 +182,10 @@ boost::json::value openVault(EngineContext& engine, const LogSink& sink,
     if (vault.is_object()) registry::registerVault(engine, sink, vault.get_object());
     return vault;
   });
+}
+
+bool isOpenElsewhere(EngineContext& engine, std::string_view spelledPath) {
+  return engine.lock.heldElsewhere(resolvedFolder(engine.files, spelledPath).string());
 }
 
 bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_view vaultPath) {

@@ -26,6 +26,9 @@ boost::json::value openVault(EngineContext& engine, const LogSink& sink,
 boost::json::value loadVaultInfo(EngineContext& engine, const LogSink& sink,
                                  std::string_view vaultPath);
 
+/** Whether another process holds the vault open (its lock). */
+bool isOpenElsewhere(EngineContext& engine, std::string_view vaultPath);
+
 /**
  * Erases what the vault owns in its folder (its metadata folder and listed
  * page files), then the folder when nothing else is left. Refuses folders

@@ -2,11 +2,15 @@
 // trash, link index updates, a page entry's new updatedAt) are acknowledged
 // before their write: memory answers until the background write, flush() and
 // the engine's end put them on disk, a failed write keeps them for the next
-// try, and a version changed on disk meanwhile is set aside, not overwritten.
+// try, and a version changed on disk meanwhile (another process, a sync tool)
+// gets the waiting changes applied on top of it; only a version that cannot be
+// read is set aside, never overwritten.
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -18,7 +22,10 @@ namespace {
 using namespace std::chrono_literals;
 
 class DeferredWritesTest : public EngineTest {
- protected:
+ public:  // for the operation tables
+  using EngineTest::createFolder;
+  using EngineTest::manifest;
+
   void SetUp() override {
     createVault();
     pageId = std::string(createPage("Target").at("id").as_string());
@@ -55,6 +62,7 @@ class DeferredWritesTest : public EngineTest {
 
   std::string pageId;
   std::string otherId;
+  std::string folderId;
   std::string lines;
   std::optional<core::EngineCommands> deferring;
 };
@@ -165,9 +173,95 @@ TEST_F(DeferredWritesTest, AFailedRemovalFromTheLinkIndexLeavesItsBacklinksFinda
   EXPECT_FALSE(callDeferring("page.loadLinkIndex", {}).as_object().contains(pageId));
 }
 
-TEST_F(DeferredWritesTest, AVersionChangedOnDiskMeanwhileIsMovedAsideNotLost) {
+struct DeferringOperation {
+  std::string_view name;
+  // The waiting change, made through the deferring engine.
+  std::function<void(DeferredWritesTest&)> run;
+  // Whether the manifest on disk shows it.
+  std::function<bool(DeferredWritesTest&, const json::object&)> landed;
+};
+
+bool listsId(const json::array& list, std::string_view id) {
+  return std::any_of(list.begin(), list.end(), [&](const json::value& entry) {
+    return entry.as_object().at("id").as_string() == id;
+  });
+}
+
+json::object linkingTo(std::string_view target) {
+  json::object content = titleContent();
+  content["children"].as_array().push_back(
+      {{"element", "link"}, {"id", "l1"}, {"data", {{"targetPageId", target}}}});
+  return content;
+}
+
+TEST_F(DeferredWritesTest, APageAnotherWriterCreatedSurvivesEachKindOfWaitingChange) {
+  const std::vector<DeferringOperation> operations{
+      {"page to trash", [](auto& t) { t.moveToTrash(); },
+       [](auto& t, const json::object& disk) {
+         return disk.contains("trash") && disk.at("trash").as_array().size() == 1 &&
+                !listsId(disk.at("pages").as_array(), t.pageId);
+       }},
+      {"folder to trash",
+       [](auto& t) {
+         t.folderId = std::string(t.createFolder("F").at("id").as_string());
+         t.callDeferring("vault.moveFolderToTrash", {{"folderId", t.folderId}});
+       },
+       [](auto&, const json::object& disk) {
+         return disk.at("folders").as_array().empty() && disk.at("trash").as_array().size() == 1;
+       }},
+      {"link change",
+       [](auto& t) {
+         t.callDeferring("page.savePage",
+                         {{"pageId", t.otherId}, {"content", linkingTo(t.pageId)}});
+       },
+       [](auto& t, const json::object& disk) {
+         const auto* index = disk.if_contains("linkIndex");
+         if (index == nullptr || !index->as_object().contains(t.pageId)) return false;
+         for (const auto& backlink : index->at(t.pageId).as_array()) {
+           if (backlink.at("sourcePageId").as_string() == t.otherId) return true;
+         }
+         return false;
+       }},
+      {"updatedAt only",
+       [](auto& t) {
+         auto entry = t.manifest().at("pages").as_array()[0].as_object();
+         entry["updatedAt"] = "2030-01-01T00:00:00.000Z";
+         t.callDeferring("vault.savePageReference", {{"page", entry}});
+       },
+       [](auto&, const json::object& disk) {
+         return disk.at("pages").as_array()[0].at("updatedAt") == "2030-01-01T00:00:00.000Z";
+       }},
+  };
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.name);
+    deferring.reset();
+    std::filesystem::remove_all(vault);
+    SetUp();
+    operation.run(*this);
+    ASSERT_FALSE(operation.landed(*this, manifest())) << "the change did not wait";
+
+    // The other writer: its own engine on the same vault, linking to a page.
+    const auto created = createPage("Elsewhere", {{"content", linkingTo(otherId)}});
+    const auto createdId = std::string(created.at("id").as_string());
+    EXPECT_TRUE(listsId(callDeferring("vault.loadVaultPages", {}).as_array(), createdId))
+        << "reads while changes wait see the other writer's page";
+
+    deferring->flush();
+    const auto disk = manifest();
+    EXPECT_TRUE(listsId(disk.at("pages").as_array(), createdId));
+    EXPECT_TRUE(operation.landed(*this, disk));
+    EXPECT_TRUE(conflictFiles().empty());
+    // The index is built from the page files, so the other writer's link is in it.
+    ASSERT_TRUE(disk.contains("linkIndex"));
+    ASSERT_TRUE(disk.at("linkIndex").as_object().contains(otherId));
+    EXPECT_EQ(disk.at("linkIndex").at(otherId).as_array()[0].at("sourcePageId").as_string(),
+              createdId);
+  }
+}
+
+TEST_F(DeferredWritesTest, AnUnreadableVersionOnDiskIsMovedAsideNotLost) {
   moveToTrash();
-  const std::string foreign = readFile(manifestPath) + "\n";
+  const std::string foreign = readFile(manifestPath).substr(0, 40);
   std::this_thread::sleep_for(10ms);  // a different mtime even on coarse clocks
   writeText(manifestPath, foreign);
 

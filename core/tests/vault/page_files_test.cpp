@@ -2,6 +2,9 @@
 // an existing file, keys and positions kept, and page ids that would leave
 // the vault folder refused.
 
+#include <chrono>
+#include <thread>
+
 #include "vantelo/core/file_limits.hpp"
 #include "vault/engine_fixture.hpp"
 
@@ -266,6 +269,38 @@ TEST_F(PageFilesTest, DeleteRemovesTheFileTheEntryAndTheLinks) {
   EXPECT_EQ(manifest().at("linkIndex"), json::object());
   EXPECT_TRUE(
       call("page.loadPage", {{"vaultPath", vaultPath}, {"pageId", target.at("id")}}).is_null());
+}
+
+}  // namespace
+}  // namespace vantelo::testing
+
+namespace vantelo::testing {
+namespace {
+
+TEST_F(EngineTest, ASaveOverAVersionChangedOutsideKeepsThatVersionAsAListedCopy) {
+  createVault();
+  const auto pageId = std::string(createPage("Plans").at("id").as_string());
+  const auto pageFile = vault / (pageId + ".json");
+  ASSERT_TRUE(call("page.loadPage", {{"vaultPath", vaultPath}, {"pageId", pageId}}).is_object());
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a new mtime on coarse clocks
+  const std::string outside = readFile(pageFile) + " ";
+  writeText(pageFile, outside);
+
+  EXPECT_EQ(call("page.savePage",
+                 {{"vaultPath", vaultPath}, {"pageId", pageId}, {"content", titleContent("ours")}}),
+            true);
+  const auto copies = call("vault.outsideFiles", {{"vaultPath", vaultPath}}).at("conflictCopies");
+  ASSERT_EQ(copies.as_array().size(), 1u);
+  EXPECT_EQ(copies.as_array()[0].at("pageId").as_string(), pageId);
+  EXPECT_EQ(readFile(vault / std::string(copies.as_array()[0].at("name").as_string())), outside);
+
+  // Saved again on top of its own write: nothing more is kept.
+  EXPECT_EQ(call("page.savePage",
+                 {{"vaultPath", vaultPath}, {"pageId", pageId}, {"content", titleContent("more")}}),
+            true);
+  EXPECT_EQ(
+      call("vault.outsideFiles", {{"vaultPath", vaultPath}}).at("conflictCopies").as_array().size(),
+      1u);
 }
 
 }  // namespace

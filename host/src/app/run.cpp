@@ -15,6 +15,7 @@
 #include "bridge/command_set.hpp"
 #include "bridge/dialog_answers.hpp"
 #include "bridge/launch_preload.hpp"
+#include "bridge/outside_change_event.hpp"
 #include "bridge/search_commands.hpp"
 #include "bridge/stdio_server.hpp"
 #include "close_signals.hpp"
@@ -70,6 +71,7 @@ int serve(Mode mode, AppConfig config) {
   CloseSignals signals;
   auto context = makeContext(mode);
   context->launchPath = config.launchPath;
+  auto events = std::make_shared<bridge::EventHub>();
   const auto& appData = context->directories.at("appData");
   // Page history lives beside the registry, never in a vault a sync tool copies.
   core::HistoryStoreOptions history;
@@ -86,10 +88,13 @@ int serve(Mode mode, AppConfig config) {
   engineConfig.deferredWriteDelay = core::kApplicationWriteDelay;
   engineConfig.history = std::make_shared<core::HistoryStore>(std::move(history));
   engineConfig.pageChanges = core::pageChangesFor(search);
+  engineConfig.lockFolder = std::filesystem::path(appData) / "locks";
+  engineConfig.onOutsideChange = [events](const core::OutsideChange& change) {
+    events->emit(std::string(bridge::kOutsideChangeEvent), bridge::outsideChangePayload(change));
+  };
   auto engine =
       std::make_shared<core::EngineCommands>(std::move(engineConfig), context->fileSystem);
   search->attach(engine);
-  auto events = std::make_shared<bridge::EventHub>();
   bridge::WorkerPool pool(kWorkerThreads);
   bridge::Dispatcher dispatcher(pool);
   dispatcher.setPermissions(config.window.label, std::move(config.permissions));

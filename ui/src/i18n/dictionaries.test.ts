@@ -55,6 +55,9 @@ describe("the two dictionaries", () => {
         "markdown.linksResolved",
         "markdown.fallbackLine",
         "markdown.moreLines",
+        "outside.pageMergedConflicts",
+        "outside.restored",
+        "outside.restoreMissing",
         "editor.history.blocksDeleted",
         "find.resultCount",
         "history.removedCount",
@@ -70,6 +73,10 @@ describe("the two dictionaries", () => {
       ],
     ],
     ["{time}", ["trash.deletedAt"]],
+    [
+      "{title}",
+      ["outside.pageUpdated", "outside.pageMerged", "outside.mergedCopy", "find.createPage"],
+    ],
   ])("put %s exactly in the keys that are filled with it", (placeholder, keys) => {
     for (const dictionary of [zhLeaves, enLeaves]) {
       const carrying = [...dictionary].filter(([, text]) => text.includes(placeholder));

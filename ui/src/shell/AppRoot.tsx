@@ -2,11 +2,13 @@
 // settings load once, then shows the vault picker while no vault is open and
 // the workspace once one is. The settings dialog is mounted in both, so it
 // opens from the picker too. The floating slash input lives beside the
-// workspace while a vault is open.
+// workspace while a vault is open, and so do the notices and banner of
+// changes other programs make to the vault.
 import { useEffect } from "react";
 import { PageTabContent } from "../editor/PageTabContent";
 import { FloatingSlashInput } from "../editor/slash/FloatingSlashInput";
 import { WorkspaceLayout } from "../layout/WorkspaceLayout";
+import { OutsideChanges } from "../outside/OutsideChanges";
 import { SettingsDialog } from "../settings/dialog/SettingsDialog";
 import { selectInitialized, useSettingsStore } from "../stores/settingsStore";
 import { selectCurrentVault, useVaultStore } from "../stores/vaultStore";
@@ -31,6 +33,7 @@ export function AppRoot() {
             <PageTabContent />
           </WorkspaceLayout>
           <FloatingSlashInput />
+          <OutsideChanges />
         </>
       ) : (
         <VaultPicker onVaultOpen={enlargeWindow} />

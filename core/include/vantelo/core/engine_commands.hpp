@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vantelo/core/outside_change.hpp"
 #include "vantelo/core/page_changes.hpp"
 #include "vantelo/core/page_history.hpp"
 #include "vantelo/fs/file_system.hpp"
@@ -45,6 +46,19 @@ struct EngineConfig {
   std::chrono::milliseconds deferredWriteDelay{0};
   /** Where earlier versions of pages go; none in tests and tools that need no history. */
   std::shared_ptr<PageHistory> history{};
+  /**
+   * Where the lock files of open vaults go, so that one vault is open in one
+   * process at a time. Empty: no lock (tests, tools).
+   */
+  std::filesystem::path lockFolder{};
+  /**
+   * Receives every change made outside the engine to the vault it opened
+   * last (other editors, sync tools), on the watcher's thread. Without it
+   * the vault is not watched.
+   */
+  std::function<void(const OutsideChange&)> onOutsideChange{};
+  /** How long the watcher lets a burst of file events settle before it looks. */
+  std::chrono::milliseconds watchSettle{100};
   /** Told of every change to pages (the search index); none in tests and tools. */
   std::shared_ptr<PageChanges> pageChanges{};
 };

@@ -5,6 +5,7 @@ import { pageDataEngine } from "../../engine/data";
 import { initSandbox } from "../../engine/sandbox";
 import type { SchemaComponent } from "../../engine/model";
 import { createLogger } from "../../engine/logging/logger";
+import { rememberBase } from "../../outside/pageBases";
 import { pageService } from "../../services/pageService";
 import { usePageStatusStore } from "../../stores/pageStatusStore";
 
@@ -49,6 +50,7 @@ export function usePageLoader(pageId: string, vaultPath: string | null): LoadedP
         const content = file?.page?.content;
         if (current && isContentTree(content)) {
           pageDataEngine.setPage(pageId, vaultPath, content);
+          rememberBase(vaultPath, pageId, content);
           tree = content;
         } else if (current && file === null) {
           // The file went while the page was cached (its tab was in the

@@ -135,6 +135,11 @@ export function savePageNow(
   startSave(pageId, onSave, schema);
 }
 
+/** Whether the page has changes not yet on disk: a write waiting for quiet, or one running. */
+export function hasUnsavedWrite(pageId: string): boolean {
+  return pendingWrites.has(pageId) || savesInFlight.has(pageId);
+}
+
 function flushPage(pageId: string, pending: PendingWrite): void {
   clearTimeout(pending.timer);
   const entry = cache.get(pageId);

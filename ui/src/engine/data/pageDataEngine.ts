@@ -5,7 +5,15 @@ import { editPage, redoPage, replacePage, sealHistory, undoPage } from "./editPa
 import { handleEvent } from "./handleEvent";
 import { dropHistory, historyDepth, keepHistories } from "./history/pageHistory";
 import { setSelectionSource } from "./history/selectionSource";
-import { debounceMs, flushPendingWrites, init, readPage, setPage, writePage } from "./pageCache";
+import {
+  debounceMs,
+  flushPendingWrites,
+  hasUnsavedWrite,
+  init,
+  readPage,
+  setPage,
+  writePage,
+} from "./pageCache";
 import { arrayPush, arraySplice, arrayUpdate, executeComplexUpdate, updateField } from "./updates";
 
 export const pageDataEngine = {
@@ -15,6 +23,7 @@ export const pageDataEngine = {
   setPage,
   writePage,
   flushPendingWrites,
+  hasUnsavedWrite,
   updateField,
   arrayPush,
   arraySplice,

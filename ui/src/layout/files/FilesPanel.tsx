@@ -1,5 +1,8 @@
 // The files panel beside the navigation rail: a header with new page, new
-// folder, expand/collapse all and a "⋯" menu (Markdown import and export), the tree below it, and a line for notices.
+// The files panel beside the navigation rail: a header with new page, new
+// folder, expand/collapse all and a "⋯" menu (Markdown import and export), the
+// tree below it, the found pages and conflict copies other programs left, and
+// a line for notices.
 import { clsx } from "clsx";
 import { ChevronsUpDown, FilePlus, FolderPlus } from "lucide-react";
 import { useState } from "react";
@@ -7,6 +10,7 @@ import { useTexts } from "../../i18n/i18nContext";
 import { selectSecondaryPanelWidth, useUiStateStore } from "../../stores/uiStateStore";
 import { useVaultStore } from "../../stores/vaultStore";
 import { FilesMoreMenu } from "../../markdown/MarkdownMenus";
+import { OutsideOffers } from "../../outside/OutsideOffers";
 import { IconButton } from "../controls/IconButton";
 import type { NewItemRequest } from "./createItem";
 import { FileTree } from "./FileTree";
@@ -59,6 +63,7 @@ export function FilesPanel({ titleBarHeight = 44 }: { titleBarHeight?: number })
         <FilesMoreMenu />
       </div>
       <FileTree newItem={newItem} onRequestNew={setNewItem} onCancelNew={() => setNewItem(null)} />
+      <OutsideOffers />
       {notice && (
         <div
           role="status"

@@ -4,6 +4,7 @@
 // the vault store's `error`.
 import { dictionaryFor, type Dictionary } from "../../i18n/translations";
 import { STORE_BUILD_MEASURE, timed } from "../../layout/files/treeTiming";
+import { outsideService } from "../../services/outsideService";
 import { vaultService } from "../../services/vaultService";
 import type { RegistryEntry, VaultRecord, VaultRegistry } from "../../services/types";
 import { useSettingsStore } from "../../stores/settingsStore";
@@ -44,7 +45,8 @@ export async function switchVault(id: string, vault?: VaultRecord): Promise<bool
     store.setLoading(true);
     const record = vault ?? (entry ? await vaultService.openVault(entry.path) : null);
     if (!record) {
-      store.setError(vaultText("cannotLoad"));
+      const elsewhere = entry ? await outsideService.isOpenElsewhere(entry.path) : false;
+      store.setError(vaultText(elsewhere ? "openElsewhere" : "cannotLoad"));
       store.setLoading(false);
       return false;
     }
@@ -74,7 +76,7 @@ export async function switchVault(id: string, vault?: VaultRecord): Promise<bool
   }
 }
 
-export type OpenFolderResult = "opened" | "notVault" | "failed";
+export type OpenFolderResult = "opened" | "notVault" | "openElsewhere" | "failed";
 
 /**
  * The picker's open flow for a chosen folder: a vault is opened (which
@@ -85,7 +87,7 @@ export type OpenFolderResult = "opened" | "notVault" | "failed";
 export async function openVaultFolder(path: string): Promise<OpenFolderResult> {
   if (!(await vaultService.isValidVault(path))) return "notVault";
   const vault = await vaultService.openVault(path);
-  if (!vault) return "failed";
+  if (!vault) return (await outsideService.isOpenElsewhere(path)) ? "openElsewhere" : "failed";
   useVaultStore.getState().addVault(registryEntryFor(vault));
   return (await switchVault(vault.id, vault)) ? "opened" : "failed";
 }

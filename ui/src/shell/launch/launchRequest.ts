@@ -7,7 +7,7 @@ import { fillPlaceholder } from "../../i18n/resolveTextKey";
 import type { Dictionary } from "../../i18n/translations";
 
 export type LaunchErrorReason =
-  "missing" | "unreachable" | "outOfScope" | "notFolder" | "openFailed";
+  "missing" | "unreachable" | "outOfScope" | "notFolder" | "openElsewhere" | "openFailed";
 
 export type LaunchRequest =
   | { kind: "create"; path: string; name: string }
@@ -37,6 +37,7 @@ const errorKeys = {
   unreachable: "launchPathUnreachable",
   outOfScope: "launchPathOutOfScope",
   notFolder: "launchPathNotFolder",
+  openElsewhere: "launchPathOpenElsewhere",
   openFailed: "launchPathOpenFailed",
 } as const satisfies Record<LaunchErrorReason, keyof Dictionary["vault"]>;
 

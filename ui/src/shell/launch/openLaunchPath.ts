@@ -40,6 +40,7 @@ async function launchRequestFor(
     return null;
   }
   if (result === "notVault") return { kind: "create", path, name: folderName(path) };
+  if (result === "openElsewhere") return { kind: "error", reason: "openElsewhere", path };
   return { kind: "error", reason: "openFailed", path };
 }
 

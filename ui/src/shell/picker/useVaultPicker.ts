@@ -129,6 +129,7 @@ export function useVaultPicker(onVaultOpen: () => void) {
       const result = await openVaultFolder(folder);
       if (result === "opened") onVaultOpen();
       else if (result === "notVault") setCreateForm({ location: folder, name: nameOf(folder) });
+      else if (result === "openElsewhere") setError(t.vault.openElsewhere);
       else await offerRebuild(folder, `${t.vault.openFailed}: ${folder}`);
     } catch {
       setError(t.vault.selectFolderFailed);

@@ -1,0 +1,253 @@
+#include "vault/outside_files.hpp"
+
+#include <vector>
+
+#include "vantelo/json/json.hpp"
+#include "vault/document_shapes.hpp"
+#include "vault/guarded.hpp"
+#include "vault/json_access.hpp"
+#include "vault/manifest_entries.hpp"
+#include "vault/manifest_session.hpp"
+#include "vault/timestamps.hpp"
+#include "vault/trash.hpp"
+#include "vault/vault_layout.hpp"
+#include "watch/vault_watcher.hpp"
+
+namespace vantelo::core::outside {
+
+namespace {
+
+const LogSink& quietSink() {
+  static const LogSink sink = [](std::string_view) {};
+  return sink;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+/** The page a conflict copy's name belongs to: `<id>.sync-conflict-…json`, `<id> (… conflicted copy
+ * …).json`. */
+std::optional<std::string> pageOfCopy(std::string_view name) {
+  constexpr std::size_t kIdLength = 36;
+  if (name.size() <= kIdLength) return std::nullopt;
+  const auto id = name.substr(0, kIdLength);
+  return isEngineId(id) ? std::optional<std::string>(id) : std::nullopt;
+}
+
+/** A conflict copy's path, for a bare name sync tools use: never a path elsewhere. */
+std::optional<std::filesystem::path> copyPath(std::string_view vaultPath, std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == ".." ||
+      !watch::isConflictCopyName(name) || !endsWith(name, ".json")) {
+    return std::nullopt;
+  }
+  const bool manifestCopy = name.starts_with("vault");
+  return (manifestCopy ? vaultMetaDir(vaultPath) : std::filesystem::path(vaultPath)) /
+         std::string(name);
+}
+
+std::vector<fs::DirEntry> filesIn(EngineContext& engine, const std::filesystem::path& folder) {
+  try {
+    return engine.files.listDirectory(folder);
+  } catch (const fs::FsError&) {
+    return {};
+  }
+}
+
+/** Listed pages whose files are gone. */
+std::vector<std::string> vanishedPages(EngineContext& engine, std::string_view vaultPath,
+                                       const boost::json::object& manifest) {
+  std::vector<std::string> vanished;
+  for (const auto& entry : manifest.at("pages").get_array()) {
+    const auto id = textAt(entry, "id");
+    if (id && isEngineId(*id) && !engine.files.exists(pageFilePath(vaultPath, *id))) {
+      vanished.emplace_back(*id);
+    }
+  }
+  return vanished;
+}
+
+}  // namespace
+
+std::optional<std::unordered_set<std::string>> listedPageIds(EngineContext& engine,
+                                                             std::string_view vaultPath) {
+  const ServiceLog log(quietSink(), kVaultService);
+  return guarded(log, "", std::optional<std::unordered_set<std::string>>(),
+                 [&]() -> std::optional<std::unordered_set<std::string>> {
+                   ManifestSession manifest(engine, vaultPath, log);
+                   const auto* loaded = manifest.load();
+                   if (loaded == nullptr) return std::nullopt;
+                   std::unordered_set<std::string> ids;
+                   for (const auto& entry : loaded->at("pages").get_array()) {
+                     if (const auto id = textAt(entry, "id")) ids.emplace(*id);
+                   }
+                   return ids;
+                 });
+}
+
+std::optional<std::string> vaultId(EngineContext& engine, std::string_view vaultPath) {
+  const ServiceLog log(quietSink(), kVaultService);
+  return guarded(log, "", std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return std::nullopt;
+    const auto id = textAt(loaded->at("vault"), "id");
+    return id ? std::optional<std::string>(*id) : std::nullopt;
+  });
+}
+
+boost::json::object outsideFiles(EngineContext& engine, const LogSink& sink,
+                                 std::string_view vaultPath) {
+  const ServiceLog log(sink, kVaultService);
+  boost::json::object result{{"foundPages", boost::json::array()},
+                             {"conflictCopies", boost::json::array()},
+                             {"writesHeld", engine.store.writesHeld(vaultManifestPath(vaultPath))}};
+  const auto listed = listedPageIds(engine, vaultPath);
+  if (!listed) return result;
+  auto& found = result["foundPages"].get_array();
+  auto& copies = result["conflictCopies"].get_array();
+  for (const auto& entry : filesIn(engine, vaultPath)) {
+    if (!entry.isFile || !endsWith(entry.name, ".json")) continue;
+    if (watch::isConflictCopyName(entry.name)) {
+      boost::json::object copy{{"name", entry.name}};
+      if (const auto page = pageOfCopy(entry.name)) copy["pageId"] = *page;
+      copies.push_back(std::move(copy));
+      continue;
+    }
+    const std::string id = entry.name.substr(0, entry.name.size() - 5);
+    if (!isEngineId(id) || listed->contains(id)) continue;
+    std::string title;
+    try {
+      const auto file =
+          json::parse(engine.files.readFile(pageFilePath(vaultPath, id), kMaxJsonFileBytes));
+      if (pageFileProblem(file)) continue;
+      title = std::string(textAt(file.at("page"), "title").value_or(""));
+    } catch (const std::exception&) {
+      continue;  // a damaged file is not offered as a page
+    }
+    found.push_back(boost::json::object{{"pageId", id}, {"title", title}});
+  }
+  for (const auto& entry : filesIn(engine, vaultMetaDir(vaultPath))) {
+    if (entry.isFile && entry.name.starts_with("vault") && watch::isConflictCopyName(entry.name)) {
+      copies.push_back(boost::json::object{{"name", entry.name}});
+    }
+  }
+  return result;
+}
+
+boost::json::value adoptFoundPage(EngineContext& engine, const LogSink& sink,
+                                  std::string_view vaultPath, std::string_view pageId) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(
+      log, "Failed to add found page:", boost::json::value(), [&]() -> boost::json::value {
+        if (!isEngineId(pageId)) return nullptr;
+        const auto file =
+            json::parse(engine.files.readFile(pageFilePath(vaultPath, pageId), kMaxJsonFileBytes));
+        if (auto problem = pageFileProblem(file)) {
+          log("Failed to add found page:", {*problem});
+          return nullptr;
+        }
+        const auto& page = file.at("page");
+        const std::string now = nowIsoTimestamp();
+        boost::json::object entry{{"id", pageId},
+                                  {"title", textAt(page, "title").value_or("")},
+                                  {"filename", std::string(pageId) + ".json"}};
+        for (const auto* key : {"icon", "iconType"}) {
+          if (const auto* value = page.get_object().if_contains(key)) entry[key] = *value;
+        }
+        entry["createdAt"] = textAt(page, "createdAt").value_or(now);
+        entry["updatedAt"] = textAt(page, "updatedAt").value_or(now);
+        ManifestSession manifest(engine, vaultPath, log);
+        if (manifest.load() == nullptr) return nullptr;
+        if (findById(manifest.load()->at("pages").get_array(), pageId)) return nullptr;
+        if (!entries::storePageEntry(engine, manifest, log, vaultPath, entry)) return nullptr;
+        return entry;
+      });
+}
+
+boost::json::value readConflictCopy(EngineContext& engine, const LogSink& sink,
+                                    std::string_view vaultPath, std::string_view name) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to read conflict copy:", boost::json::value(),
+                 [&]() -> boost::json::value {
+                   const auto path = copyPath(vaultPath, name);
+                   if (!path) {
+                     log("Refusing a file that is not a conflict copy:", {name});
+                     return nullptr;
+                   }
+                   return json::parse(engine.files.readFile(*path, kMaxManifestBytes));
+                 });
+}
+
+bool dismissConflictCopy(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
+                         std::string_view name) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(log, "Failed to remove conflict copy:", false, [&] {
+    const auto path = copyPath(vaultPath, name);
+    if (!path) {
+      log("Refusing a file that is not a conflict copy:", {name});
+      return false;
+    }
+    const auto page = pageOfCopy(name);
+    if (page && engine.config.history) {
+      if (const auto id = vaultId(engine, vaultPath)) {
+        engine.config.history->record(*id, *page, engine.files.readFile(*path, kMaxJsonFileBytes),
+                                      "merge");
+      }
+    }
+    engine.files.remove(*path);
+    return true;
+  });
+}
+
+boost::json::object restoreVanishedPages(EngineContext& engine, const LogSink& sink,
+                                         std::string_view vaultPath) {
+  const ServiceLog log(sink, kVaultService);
+  boost::json::object result{{"restored", boost::json::array()}, {"missing", boost::json::array()}};
+  guarded(log, "Failed to restore vanished pages:", false, [&] {
+    const auto id = vaultId(engine, vaultPath);
+    std::vector<std::string> vanished;
+    {
+      ManifestSession manifest(engine, vaultPath, log);
+      const auto* loaded = manifest.load();
+      if (loaded == nullptr) return false;
+      vanished = vanishedPages(engine, vaultPath, *loaded);
+    }
+    for (const auto& pageId : vanished) {
+      const auto text = engine.config.history && id ? engine.config.history->latest(*id, pageId)
+                                                    : std::optional<std::string>();
+      try {
+        if (!text) throw fs::FsError("history holds no version");
+        engine.files.writeFileAtomic(pageFilePath(vaultPath, pageId), *text);
+        result["restored"].get_array().emplace_back(pageId);
+      } catch (const fs::FsError& error) {
+        log("Failed to restore vanished page:", {pageId, error.what()});
+        result["missing"].get_array().emplace_back(pageId);
+      }
+    }
+    return true;
+  });
+  engine.store.holdWrites(vaultManifestPath(vaultPath), false);
+  return result;
+}
+
+bool acceptVanishedPages(EngineContext& engine, const LogSink& sink, std::string_view vaultPath) {
+  const ServiceLog log(sink, kVaultService);
+  engine.store.holdWrites(vaultManifestPath(vaultPath), false);
+  return guarded(log, "Failed to accept vanished pages:", false, [&] {
+    std::vector<std::string> vanished;
+    {
+      ManifestSession manifest(engine, vaultPath, log);
+      const auto* loaded = manifest.load();
+      if (loaded == nullptr) return false;
+      vanished = vanishedPages(engine, vaultPath, *loaded);
+    }
+    bool all = true;
+    for (const auto& pageId : vanished) {
+      all = !trash::movePageToTrash(engine, sink, vaultPath, pageId).is_null() && all;
+    }
+    return all;
+  });
+}
+
+}  // namespace vantelo::core::outside
