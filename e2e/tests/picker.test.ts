@@ -88,18 +88,19 @@ describe("vault picker", () => {
     expect(existsSync(join(kept.path, ".vantelo", "vault.json"))).toBe(true);
   });
 
-  it("deletes the vault's folder before it leaves the list when the tick is set", async () => {
+  it("deletes what the vault owns, keeps other files, before it leaves the list when the tick is set", async () => {
     const gone = await createVaultOnDisk("Gone");
     await writeFile(join(gone.path, "notes.txt"), "not the vault's own file");
     await reloadPicker();
 
     const dialog = await askToRemove("Gone");
     await dialog.$('input[type="checkbox"]').click();
-    expect(await dialog.getText()).toContain("此操作将永久删除仓库中的所有文件，无法恢复！");
+    expect(await dialog.getText()).toContain("文件夹中的其他文件会保留");
     await dialog.$("button=确认").click();
     await dialog.waitForExist({ reverse: true, timeout: 5_000 });
 
-    expect(existsSync(gone.path)).toBe(false);
+    expect(existsSync(join(gone.path, ".vantelo"))).toBe(false);
+    expect(existsSync(join(gone.path, "notes.txt"))).toBe(true);
     expect(await registry()).toEqual([]);
     expect(await listedNames()).toEqual([]);
   });

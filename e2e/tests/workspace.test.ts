@@ -169,8 +169,7 @@ describe("workspace", () => {
     const trash = browser().$('[data-testid="trash-panel"]');
     await trash.waitForDisplayed({ timeout: 3_000 });
     expect(await trash.$('[data-testid="trash-count"]').getText()).toBe("(2)");
-    const trashRow = (name: string) =>
-      trash.$(`.//div[@role="listitem"][.//div[text()="${name}"]]`);
+    const trashRow = (name: string) => trash.$(`.//div[@role="listitem"][.//*[text()="${name}"]]`);
     await trashRow("Alpha").moveTo();
     await trashRow("Alpha").$('button[aria-label="恢复"]').click();
     await waitForManifest(

@@ -27,10 +27,8 @@ describe("closing the workspace", () => {
     await browser.$('input[placeholder="输入页面标题"]').waitForDisplayed({ timeout: 3_000 });
     await browser.keys("diary");
     await browser.keys("Enter");
-    // The first editable field of the new page (its title, or a text block).
-    const editable = browser.$(
-      '[data-testid="content-area"] input, [data-testid="content-area"] [contenteditable="true"]',
-    );
+    // The new page's first text block (the title field above it is the page's name).
+    const editable = browser.$('[data-testid="content-area"] [contenteditable="true"]');
     await editable.waitForDisplayed({ timeout: 10_000 });
     await editable.click();
     const launched = app.appProcesses();
