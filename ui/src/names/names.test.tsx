@@ -7,6 +7,7 @@ import { page } from "../layout/files/testTree";
 import { PageHeader } from "../layout/PageHeader";
 import { TrashPanel } from "../layout/trash/TrashPanel";
 import { HomePage } from "../shell/home/HomePage";
+import { VaultList } from "../shell/picker/VaultList";
 import { TabBar } from "../shell/tabs/TabBar";
 import { withFakeEngine } from "../shell/testing/fakeEngine";
 import { useTabStore } from "../stores/tabStore";
@@ -80,6 +81,18 @@ describe("names drawn isolated", () => {
     ["the trash", () => <TrashPanel />],
     ["the home page's recent visits", () => <HomePage />],
     ["a name on its own", () => <NameText name={SPOOFED} />],
+    [
+      "the vault picker's list",
+      () => (
+        <VaultList
+          vaults={[
+            { id: "v", name: SPOOFED, path: "/vaults/spoof", addedAt: "", lastOpenedAt: "" },
+          ]}
+          onOpen={() => {}}
+          onRemove={() => {}}
+        />
+      ),
+    ],
   ])("in %s", (_place, view) => {
     openVaultWithSpoofedPage();
     const { container } = render(<I18nProvider>{view()}</I18nProvider>);

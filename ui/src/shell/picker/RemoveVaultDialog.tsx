@@ -8,6 +8,7 @@ import { clsx } from "clsx";
 import { useTexts } from "../../i18n/i18nContext";
 import type { RegistryEntry } from "../../services/types";
 import { ErrorBox } from "./ErrorBox";
+import { NameText } from "../../names";
 
 export function RemoveVaultDialog({
   vault,
@@ -41,7 +42,9 @@ export function RemoveVaultDialog({
               <Dialog.Title className="text-base font-semibold text-neutral-900 dark:text-[#dcddde]">
                 {t.vault.deleteConfirmTitle}
               </Dialog.Title>
-              <p className="truncate text-xs text-neutral-500 dark:text-[#888]">{vault?.name}</p>
+              <p className="truncate text-xs text-neutral-500 dark:text-[#888]">
+                {vault && <NameText name={vault.name} />}
+              </p>
             </div>
           </div>
           <p className="text-sm text-neutral-600 dark:text-[#aaa]">{t.vault.deleteConfirmDesc}</p>

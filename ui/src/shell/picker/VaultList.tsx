@@ -5,6 +5,7 @@ import { Clock, FolderOpen, Trash2 } from "lucide-react";
 import { useTexts } from "../../i18n/i18nContext";
 import type { RegistryEntry } from "../../services/types";
 import { formatRelativeTime } from "./formatRelativeTime";
+import { NameText } from "../../names";
 
 interface HoveredVault {
   entry: RegistryEntry;
@@ -54,7 +55,7 @@ export function VaultList({
               </span>
               <span className="min-w-0 flex-1">
                 <span className="block truncate text-[13px] leading-5 text-neutral-800 dark:text-[#dcddde]">
-                  {entry.name}
+                  <NameText name={entry.name} />
                 </span>
                 <span className="flex items-center gap-1 text-[10px] leading-4 text-neutral-400 dark:text-[#666]">
                   <Clock size={10} aria-hidden="true" />
