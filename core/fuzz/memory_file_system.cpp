@@ -169,8 +169,6 @@ bool MemoryFileSystem::isSymlink(const std::filesystem::path& path) {
   named("isSymlink", path);
   return false;
 }
-removeAll(folder);
-}
 
 // As rename(2): a file replaces a file, a folder replaces an empty folder,
 // and a folder never moves into itself.
