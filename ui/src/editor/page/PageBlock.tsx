@@ -62,6 +62,15 @@ export const PageBlock = memo(function PageBlock({
     () => ({ ...localizeBlock(block, t), data: { ...block.data, $pages: pages } }),
     [block, pages, t],
   );
+  const drawnBlock = (
+    <DrawnBlock
+      schema={drawn}
+      pageId={pageId}
+      vaultPath={vaultPath}
+      onUpdate={onUpdate}
+      onSave={onSave}
+    />
+  );
   return (
     <div>
       <div data-block-index={index}>
@@ -81,13 +90,7 @@ export const PageBlock = memo(function PageBlock({
               <CodeBlockView block={block} pageId={pageId} vaultPath={vaultPath} onSave={onSave} />
             ) : rows ? (
               <div className="group/table">
-                <DrawnBlock
-                  schema={drawn}
-                  pageId={pageId}
-                  vaultPath={vaultPath}
-                  onUpdate={onUpdate}
-                  onSave={onSave}
-                />
+                {drawnBlock}
                 <TableTools
                   rows={rows.length}
                   columns={Math.max(1, ...rows.map((row) => row.cells.length))}
@@ -95,13 +98,7 @@ export const PageBlock = memo(function PageBlock({
                 />
               </div>
             ) : (
-              <DrawnBlock
-                schema={drawn}
-                pageId={pageId}
-                vaultPath={vaultPath}
-                onUpdate={onUpdate}
-                onSave={onSave}
-              />
+              drawnBlock
             )}
           </BlockErrorBoundary>
         </BlockFrame>
