@@ -1,5 +1,6 @@
 #include "vault/outside_files.hpp"
 
+#include <unordered_set>
 #include <vector>
 
 #include "vantelo/json/json.hpp"
@@ -7,6 +8,7 @@
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
 #include "vault/manifest_entries.hpp"
+#include "vault/manifest_invariants.hpp"
 #include "vault/manifest_session.hpp"
 #include "vault/timestamps.hpp"
 #include "vault/trash.hpp"
@@ -118,8 +120,8 @@ boost::json::object outsideFiles(EngineContext& engine, const LogSink& sink,
     if (!isEngineId(id) || listed->contains(id)) continue;
     std::string title;
     try {
-      const auto file =
-          json::parse(engine.files.readFile(pageFilePath(vaultPath, id), kMaxJsonFileBytes));
+      const auto file = json::parse(
+          readVaultFile(engine.files, vaultPath, pageFilePath(vaultPath, id), kMaxJsonFileBytes));
       if (pageFileProblem(file)) continue;
       title = std::string(textAt(file.at("page"), "title").value_or(""));
     } catch (const std::exception&) {
@@ -141,8 +143,8 @@ boost::json::value adoptFoundPage(EngineContext& engine, const LogSink& sink,
   return guarded(
       log, "Failed to add found page:", boost::json::value(), [&]() -> boost::json::value {
         if (!isEngineId(pageId)) return nullptr;
-        const auto file =
-            json::parse(engine.files.readFile(pageFilePath(vaultPath, pageId), kMaxJsonFileBytes));
+        const auto file = json::parse(readVaultFile(
+            engine.files, vaultPath, pageFilePath(vaultPath, pageId), kMaxJsonFileBytes));
         if (auto problem = pageFileProblem(file)) {
           log("Failed to add found page:", {*problem});
           return nullptr;
@@ -168,15 +170,97 @@ boost::json::value adoptFoundPage(EngineContext& engine, const LogSink& sink,
 boost::json::value readConflictCopy(EngineContext& engine, const LogSink& sink,
                                     std::string_view vaultPath, std::string_view name) {
   const ServiceLog log(sink, kVaultService);
-  return guarded(log, "Failed to read conflict copy:", boost::json::value(),
-                 [&]() -> boost::json::value {
-                   const auto path = copyPath(vaultPath, name);
-                   if (!path) {
-                     log("Refusing a file that is not a conflict copy:", {name});
-                     return nullptr;
-                   }
-                   return json::parse(engine.files.readFile(*path, kMaxManifestBytes));
-                 });
+  return guarded(
+      log, "Failed to read conflict copy:", boost::json::value(), [&]() -> boost::json::value {
+        const auto path = copyPath(vaultPath, name);
+        if (!path) {
+          log("Refusing a file that is not a conflict copy:", {name});
+          return nullptr;
+        }
+        return json::parse(readVaultFile(engine.files, vaultPath, *path, kMaxManifestBytes));
+      });
+}
+
+boost::json::value mergeManifestCopy(EngineContext& engine, const LogSink& sink,
+                                     std::string_view vaultPath, std::string_view name) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(
+      log, "Failed to merge the manifest's conflict copy:", boost::json::value(),
+      [&]() -> boost::json::value {
+        const auto path = copyPath(vaultPath, name);
+        if (!path || !name.starts_with("vault")) {
+          log("Refusing a file that is not a conflict copy of the manifest:", {name});
+          return nullptr;
+        }
+        const auto copy =
+            json::parse(readVaultFile(engine.files, vaultPath, *path, kMaxManifestBytes));
+        if (!copy.is_object()) {
+          log("The conflict copy is not a manifest:", {name});
+          return nullptr;
+        }
+        ManifestSession manifest(engine, vaultPath, log);
+        const auto* loaded = manifest.load();
+        if (loaded == nullptr) return nullptr;
+        // The lists the manifest's promises are about, grown as entries come back.
+        const auto listOf = [&](std::string_view key) {
+          const auto* list = loaded->if_contains(key);
+          return list != nullptr && list->is_array() ? list->get_array() : boost::json::array();
+        };
+        boost::json::object lists{
+            {"pages", listOf("pages")}, {"folders", listOf("folders")}, {"trash", listOf("trash")}};
+        boost::json::object fresh{{"pages", boost::json::array()},
+                                  {"folders", boost::json::array()}};
+        std::unordered_set<std::string> listed;
+        for (const auto* key : {"pages", "folders"}) {
+          for (const auto& entry : lists.at(key).get_array()) {
+            if (const auto id = textAt(entry, "id")) listed.emplace(*id);
+          }
+        }
+        for (const auto& item : lists.at("trash").get_array()) {
+          if (!item.is_object()) continue;
+          if (const auto* original = item.get_object().if_contains("originalData")) {
+            if (const auto id = textAt(*original, "id")) listed.emplace(*id);
+          }
+        }
+        std::size_t added = 0;
+        for (const auto* key : {"folders", "pages"}) {
+          const auto* list = copy.get_object().if_contains(key);
+          if (list == nullptr || !list->is_array()) continue;
+          for (const auto& value : list->get_array()) {
+            const auto id = textAt(value, "id");
+            if (!value.is_object() || !id || !isEngineId(*id) ||
+                listed.contains(std::string(*id))) {
+              continue;
+            }
+            auto entry = value.get_object();
+            const auto parent = textAt(entry, "parentId");
+            if (parent && !findById(lists.at("folders").get_array(), *parent))
+              entry.erase("parentId");
+            const auto broken = std::string_view(key) == "pages"
+                                    ? invariants::pageEntryBreak(engine, vaultPath, lists, entry)
+                                    : invariants::folderEntryBreak(lists, entry);
+            if (broken) {
+              log("Leaving out an entry of the conflict copy:", {*id, *broken});
+              continue;
+            }
+            listed.emplace(*id);
+            lists[key].get_array().push_back(entry);
+            fresh[key].get_array().push_back(std::move(entry));
+            ++added;
+          }
+        }
+        if (added > 0) {
+          auto& edited = manifest.edit();
+          for (const auto* key : {"folders", "pages"}) {
+            for (const auto& entry : fresh.at(key).get_array())
+              listAt(edited, key).push_back(entry);
+          }
+          if (!manifest.touchAndSave()) return nullptr;
+        }
+        log("Merged the manifest's conflict copy:",
+            {name, std::to_string(added) + " entries added"});
+        return boost::json::object{{"added", added}};
+      });
 }
 
 bool dismissConflictCopy(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
@@ -191,8 +275,8 @@ bool dismissConflictCopy(EngineContext& engine, const LogSink& sink, std::string
     const auto page = pageOfCopy(name);
     if (page && engine.config.history) {
       if (const auto id = vaultId(engine, vaultPath)) {
-        engine.config.history->record(*id, *page, engine.files.readFile(*path, kMaxJsonFileBytes),
-                                      "merge");
+        engine.config.history->record(
+            *id, *page, readVaultFile(engine.files, vaultPath, *path, kMaxJsonFileBytes), "merge");
       }
     }
     engine.files.remove(*path);
@@ -218,6 +302,10 @@ boost::json::object restoreVanishedPages(EngineContext& engine, const LogSink& s
                                                     : std::optional<std::string>();
       try {
         if (!text) throw fs::FsError("history holds no version");
+        if (const auto link =
+                linkBetween(engine.files, vaultPath, pageFilePath(vaultPath, pageId))) {
+          throw fs::FsError("refusing to write through the link " + link->string());
+        }
         engine.files.writeFileAtomic(pageFilePath(vaultPath, pageId), *text);
         result["restored"].get_array().emplace_back(pageId);
       } catch (const fs::FsError& error) {
