@@ -38,13 +38,14 @@ import {
   replaceBlock,
 } from "./page/structuralEdits";
 import { useDrawnBlockCount } from "./page/useDrawnBlockCount";
-import { editTable } from "./table/tableEdits";
+import { applyTableEdit } from "./table/applyTableEdit";
 import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
 import { UndoToast, type DeletionNotice } from "./history/UndoToast";
 import { usePageHistory } from "./history/usePageHistory";
 import { useBlockSelection } from "./selection/useBlockSelection";
+import { useTextRangeSelection } from "./selection/useTextRangeSelection";
 import type { PageContext } from "./page/pageContext";
 import { PageTitleField } from "./title/PageTitleField";
 import { convertOnEnter, convertOnInput } from "./markdown/applyShortcut";
@@ -146,6 +147,7 @@ export function PageView({ pageId }: PageViewProps) {
   // Stable for the whole life of the view, so the memoised blocks keep it.
   const structuralRef = useRef(applyStructuralChange);
   const deleteRef = useRef(deleteBlocks);
+  const tableEditRef = useRef<BlockActions["onTableEdit"]>(() => {});
   useEffect(() => {
     structuralRef.current = applyStructuralChange;
     deleteRef.current = deleteBlocks;
@@ -167,12 +169,7 @@ export function PageView({ pageId }: PageViewProps) {
           return block && replaceBlock(root, index, reopenedBlock(block));
         }),
       onDelete: (index) => deleteRef.current([index]),
-      onTableEdit: (index, edit) =>
-        structuralRef.current("table", (root) => {
-          const block = blockAt(root, index);
-          const edited = block && editTable(block, edit);
-          return edited && replaceBlock(root, index, edited);
-        }),
+      onTableEdit: (index, edit, from) => tableEditRef.current(index, edit, from),
       onSlashInput: (index) => {
         if (containerRef.current) openSlashInputBelowBlock(containerRef.current, index);
       },
@@ -237,6 +234,15 @@ export function PageView({ pageId }: PageViewProps) {
     selectedBlockIds: () => selectedIdsRef.current,
     selectBlocks: setSelectedIds,
   });
+  useEffect(() => {
+    tableEditRef.current = (index, edit, from) =>
+      applyTableEdit(
+        { currentTree, applyStructuralChange, placeSelection: history.place },
+        index,
+        edit,
+        from,
+      );
+  }, [currentTree, applyStructuralChange, history.place]);
   const closeDeletion = useCallback(() => setDeletion(null), []);
   useBlockSelection({
     ready: !loading && tree !== null,
@@ -246,6 +252,14 @@ export function PageView({ pageId }: PageViewProps) {
     setSelectedIds,
     currentTree,
     deleteBlocks,
+    applyStructuralChange,
+    placeSelection: history.place,
+  });
+
+  useTextRangeSelection({
+    ready: !loading && tree !== null,
+    containerRef,
+    currentTree,
     applyStructuralChange,
     placeSelection: history.place,
   });

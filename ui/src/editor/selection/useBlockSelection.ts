@@ -1,5 +1,5 @@
-// Blocks selected as blocks: Esc in a block's field, Shift+click, a press
-// dragged from one block into another, or a second Ctrl+A select them;
+// Blocks selected as blocks: Esc in a block's field, Shift+click or a second
+// Ctrl+A select them;
 // Shift+arrows extend the selection. Selected blocks are deleted with Delete
 // or Backspace, copied (Ctrl+C), cut (Ctrl+X) and duplicated (Ctrl+D), each
 // as one step. Pasting blocks inserts copies with fresh ids; pasted text with
@@ -7,7 +7,7 @@
 import { useEffect, useRef, type RefObject } from "react";
 import type { EditKind, PageSelection } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
-import { EDITABLE_FIELD, enclosingBlock, isEditingTarget, isTextInput } from "../page/blockFields";
+import { enclosingBlock, isEditingTarget, isTextInput } from "../page/blockFields";
 import { blockAt } from "../page/structuralEdits";
 import { isTextLike } from "../page/textEdits";
 import { readTextSelection } from "../history/textSelection";
@@ -274,20 +274,6 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
       ) {
         select([], null);
       }
-      const inText = event.target instanceof Element && event.target.closest(EDITABLE_FIELD);
-      pressedIn = event.buttons === 1 && block && inText ? block.index : null;
-    };
-    // A press dragged out of its block into another selects the blocks between.
-    let pressedIn: number | null = null;
-    const onPointerMove = (event: PointerEvent) => {
-      if (pressedIn === null || event.buttons !== 1) return;
-      const over = document.elementFromPoint?.(event.clientX, event.clientY);
-      const block = over && container.contains(over) ? enclosingBlock(over) : null;
-      if (!block || block.index === pressedIn) return;
-      select(rangeIds(latest.current.currentTree(), pressedIn, block.index), pressedIn);
-    };
-    const onPointerUp = () => {
-      pressedIn = null;
     };
 
     window.addEventListener("keydown", onKeyDown);
@@ -295,16 +281,12 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
     document.addEventListener("cut", onCutEvent);
     document.addEventListener("paste", onPaste);
     container.addEventListener("pointerdown", onPointerDown);
-    window.addEventListener("pointermove", onPointerMove);
-    window.addEventListener("pointerup", onPointerUp);
     return () => {
       window.removeEventListener("keydown", onKeyDown);
       document.removeEventListener("copy", onCopyEvent);
       document.removeEventListener("cut", onCutEvent);
       document.removeEventListener("paste", onPaste);
       container.removeEventListener("pointerdown", onPointerDown);
-      window.removeEventListener("pointermove", onPointerMove);
-      window.removeEventListener("pointerup", onPointerUp);
     };
   }, [inputs.containerRef, inputs.ready]);
 }
