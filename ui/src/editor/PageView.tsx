@@ -2,7 +2,7 @@
 // frame, and owns the page's structural edits (insert, move, copy, delete,
 // re-open a form), the insertion line's position and the keyboard focus.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { pageDataEngine, type EditKind } from "../engine/data";
+import { pageDataEngine, type EditKind, type PageSelection } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
 import { PageSkeleton } from "../engine/render";
 import { useTexts } from "../i18n/i18nContext";
@@ -31,7 +31,7 @@ import {
   blockAt,
   copyOfBlock,
   insertBlock,
-  moveBlock,
+  moveBlocks,
   removeBlock,
   removeBlocks,
   reopenedBlock,
@@ -177,10 +177,29 @@ export function PageView({ pageId }: PageViewProps) {
     [],
   );
 
+  // A selected block dragged by its handle takes the other selected blocks along.
   const onMove = useCallback(
-    (from: number, to: number) =>
-      applyStructuralChange("move", (root) => moveBlock(root, from, to)),
-    [applyStructuralChange],
+    (from: number, to: number) => {
+      const children = currentTree()?.children ?? [];
+      const idAt = (position: number) => (children[position] as SchemaComponent | undefined)?.id;
+      const selected = selectedIdsRef.current;
+      const dragged = idAt(from);
+      const group = dragged !== undefined && selected.includes(dragged) ? selected : [];
+      const moving = new Set(
+        group.length > 0
+          ? children.flatMap((_, position) =>
+              group.includes(idAt(position) ?? "") ? [position] : [],
+            )
+          : [from],
+      );
+      const blocks: PageSelection = group.length > 0 ? { type: "blocks", blockIds: group } : null;
+      applyStructuralChange(
+        "move",
+        (root) => moveBlocks(root, moving, from, to),
+        blocks ? { selectionBefore: blocks, selectionAfter: blocks } : undefined,
+      );
+    },
+    [currentTree, applyStructuralChange],
   );
 
   useEffect(() => {
