@@ -1,9 +1,9 @@
 // Blocks selected as blocks: Esc in a block's field, Shift+click or a second
-// Ctrl+A select them;
-// Shift+arrows extend the selection. Selected blocks are deleted with Delete
+// Ctrl+A select them; Shift+arrows extend the selection. Selected blocks are deleted with Delete
 // or Backspace, copied (Ctrl+C), cut (Ctrl+X) and duplicated (Ctrl+D), each
 // as one step. Pasting blocks inserts copies with fresh ids; pasted text with
-// several lines becomes one text block per line; pasted HTML arrives as text.
+// several lines becomes one text block per line; pasted HTML arrives as text
+// with the inline formats text blocks keep (pastedHtml.ts).
 import { useEffect, useRef, type RefObject } from "react";
 import type { EditKind, PageSelection } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
@@ -12,9 +12,10 @@ import { blockAt } from "../page/structuralEdits";
 import { isTextLike } from "../page/textEdits";
 import { readTextSelection } from "../history/textSelection";
 import {
-  clipboardText,
+  clipboardLines,
   readBlocks,
   textBlocksOf,
+  withFormats,
   withFreshIds,
   writeBlocks,
 } from "./blockClipboard";
@@ -204,13 +205,13 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
         insertAfterSelection(blocks.map(withFreshIds), "paste");
         return;
       }
-      const text = clipboardText(data);
+      const lines = clipboardLines(data);
       const field = isEditingTarget(event.target) ? event.target : null;
       const block = field && enclosingBlock(field);
       if (!field || !block || isTextInput(field)) {
-        if (!field && text) {
+        if (!field && lines.length > 0) {
           event.preventDefault();
-          insertAfterSelection(textBlocksOf(text.split(/\r?\n/)), "paste");
+          insertAfterSelection(textBlocksOf(lines), "paste");
         }
         return;
       }
@@ -218,20 +219,24 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
       const tree = page.currentTree();
       const target = tree && blockAt(tree, block.index);
       const caret = readTextSelection(container, tree);
-      const lines = text.split(/\r?\n/);
       if (!target || !isTextLike(target) || caret?.type !== "text") {
         // Lists, cells and forms take the text as typed: plain, one field.
-        document.execCommand("insertText", false, lines.join(" "));
+        document.execCommand("insertText", false, lines.map((line) => line.content).join(" "));
         return;
       }
+      const [first = { content: "", formats: [] }, ...rest] = lines;
       const content = target.data!.content as string;
       const start = Math.min(caret.anchor, caret.focus);
       const end = Math.max(caret.anchor, caret.focus);
-      const head = content.slice(0, start) + lines[0];
+      const head = content.slice(0, start) + first.content;
       const tail = content.slice(end);
-      const below = textBlocksOf(lines.slice(1));
+      const below = textBlocksOf(rest);
       const last = below.at(-1);
-      const changed = { ...target, data: { ...target.data, content: last ? head : head + tail } };
+      const changed = withFormats(
+        { ...target, data: { ...target.data, content: last ? head : head + tail } },
+        first.formats,
+        start,
+      );
       if (last) last.data = { ...last.data, content: `${last.data!.content}${tail}` };
       const caretAfter: PageSelection = {
         type: "text",
