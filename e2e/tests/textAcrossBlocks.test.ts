@@ -103,6 +103,8 @@ describe("text selected across blocks", () => {
     await dragSelect(await pointAfter(0, 6), await pointAfter(2, 7));
     const selected = await browser().execute(() => window.getSelection()!.toString());
     expect(selected.replace(/\s+/g, " ")).toBe("beta gamma delta epsilon");
+    // The fields are read-only meanwhile: the formatting toolbar has nothing to format.
+    expect(await browser().$("[data-formatting-toolbar]").isExisting()).toBe(false);
     await handle.app.screenshot("text-across-blocks-selected");
 
     await browser().keys(["Backspace"]);

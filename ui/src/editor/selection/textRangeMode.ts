@@ -16,3 +16,8 @@ export function leaveTextRange(container: HTMLElement): void {
 export function inTextRange(container: HTMLElement): boolean {
   return container.hasAttribute(MARK);
 }
+
+/** Whether an element lies in a page whose text is selected across blocks. */
+export function withinTextRange(element: Element): boolean {
+  return element.closest(`[${MARK}]`) !== null;
+}
