@@ -2,7 +2,7 @@
 // frame, and owns the page's structural edits (insert, move, copy, delete,
 // re-open a form), the insertion line's position and the keyboard focus.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { pageDataEngine, type EditKind } from "../engine/data";
+import { pageDataEngine, type EditKind, type PageSelection } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
 import { PageSkeleton } from "../engine/render";
 import { useTexts } from "../i18n/i18nContext";
@@ -31,20 +31,21 @@ import {
   blockAt,
   copyOfBlock,
   insertBlock,
-  moveBlock,
+  moveBlocks,
   removeBlock,
   removeBlocks,
   reopenedBlock,
   replaceBlock,
 } from "./page/structuralEdits";
 import { useDrawnBlockCount } from "./page/useDrawnBlockCount";
-import { editTable } from "./table/tableEdits";
+import { applyTableEdit } from "./table/applyTableEdit";
 import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
 import { UndoToast, type DeletionNotice } from "./history/UndoToast";
 import { usePageHistory } from "./history/usePageHistory";
 import { useBlockSelection } from "./selection/useBlockSelection";
+import { useTextRangeSelection } from "./selection/useTextRangeSelection";
 import type { PageContext } from "./page/pageContext";
 import { PageTitleField } from "./title/PageTitleField";
 import { convertOnEnter, convertOnInput } from "./markdown/applyShortcut";
@@ -146,6 +147,7 @@ export function PageView({ pageId }: PageViewProps) {
   // Stable for the whole life of the view, so the memoised blocks keep it.
   const structuralRef = useRef(applyStructuralChange);
   const deleteRef = useRef(deleteBlocks);
+  const tableEditRef = useRef<BlockActions["onTableEdit"]>(() => {});
   useEffect(() => {
     structuralRef.current = applyStructuralChange;
     deleteRef.current = deleteBlocks;
@@ -167,12 +169,7 @@ export function PageView({ pageId }: PageViewProps) {
           return block && replaceBlock(root, index, reopenedBlock(block));
         }),
       onDelete: (index) => deleteRef.current([index]),
-      onTableEdit: (index, edit) =>
-        structuralRef.current("table", (root) => {
-          const block = blockAt(root, index);
-          const edited = block && editTable(block, edit);
-          return edited && replaceBlock(root, index, edited);
-        }),
+      onTableEdit: (index, edit, from) => tableEditRef.current(index, edit, from),
       onSlashInput: (index) => {
         if (containerRef.current) openSlashInputBelowBlock(containerRef.current, index);
       },
@@ -180,10 +177,29 @@ export function PageView({ pageId }: PageViewProps) {
     [],
   );
 
+  // A selected block dragged by its handle takes the other selected blocks along.
   const onMove = useCallback(
-    (from: number, to: number) =>
-      applyStructuralChange("move", (root) => moveBlock(root, from, to)),
-    [applyStructuralChange],
+    (from: number, to: number) => {
+      const children = currentTree()?.children ?? [];
+      const idAt = (position: number) => (children[position] as SchemaComponent | undefined)?.id;
+      const selected = selectedIdsRef.current;
+      const dragged = idAt(from);
+      const group = dragged !== undefined && selected.includes(dragged) ? selected : [];
+      const moving = new Set(
+        group.length > 0
+          ? children.flatMap((_, position) =>
+              group.includes(idAt(position) ?? "") ? [position] : [],
+            )
+          : [from],
+      );
+      const blocks: PageSelection = group.length > 0 ? { type: "blocks", blockIds: group } : null;
+      applyStructuralChange(
+        "move",
+        (root) => moveBlocks(root, moving, from, to),
+        blocks ? { selectionBefore: blocks, selectionAfter: blocks } : undefined,
+      );
+    },
+    [currentTree, applyStructuralChange],
   );
 
   useEffect(() => {
@@ -237,6 +253,15 @@ export function PageView({ pageId }: PageViewProps) {
     selectedBlockIds: () => selectedIdsRef.current,
     selectBlocks: setSelectedIds,
   });
+  useEffect(() => {
+    tableEditRef.current = (index, edit, from) =>
+      applyTableEdit(
+        { currentTree, applyStructuralChange, placeSelection: history.place },
+        index,
+        edit,
+        from,
+      );
+  }, [currentTree, applyStructuralChange, history.place]);
   const closeDeletion = useCallback(() => setDeletion(null), []);
   useBlockSelection({
     ready: !loading && tree !== null,
@@ -246,6 +271,14 @@ export function PageView({ pageId }: PageViewProps) {
     setSelectedIds,
     currentTree,
     deleteBlocks,
+    applyStructuralChange,
+    placeSelection: history.place,
+  });
+
+  useTextRangeSelection({
+    ready: !loading && tree !== null,
+    containerRef,
+    currentTree,
     applyStructuralChange,
     placeSelection: history.place,
   });
