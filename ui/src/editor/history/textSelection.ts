@@ -12,7 +12,11 @@ function blockIdAt(tree: SchemaComponent | null, index: number): string | null {
     : null;
 }
 
-/** The number of characters of `field`'s text before the point (node, offset). */
+/**
+ * The number of characters of `field`'s text before the point (node, offset).
+ * Counted from the text nodes' lengths: a caret deep in a long text costs no
+ * copy of the text before it.
+ */
 function textOffset(field: HTMLElement, node: Node, offset: number): number {
   const range = document.createRange();
   range.setStart(field, 0);
@@ -21,7 +25,13 @@ function textOffset(field: HTMLElement, node: Node, offset: number): number {
   } catch {
     return 0;
   }
-  return range.toString().length;
+  let count = 0;
+  const walker = document.createTreeWalker(field, NodeFilter.SHOW_TEXT);
+  for (let text = walker.nextNode() as Text | null; text; text = walker.nextNode() as Text | null) {
+    if (!range.intersectsNode(text)) break;
+    count += text === node ? offset : text.length;
+  }
+  return count;
 }
 
 /** The caret or selection inside the page's fields, or null when it is elsewhere. */
