@@ -1,7 +1,15 @@
 // The content of a page tab: loads the page's tree, draws every block in its
 // frame, and owns the page's structural edits (insert, move, copy, delete,
 // re-open a form), the insertion line's position and the keyboard focus.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type RefObject,
+} from "react";
 import { pageDataEngine, type EditKind, type PageSelection } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
 import { PageSkeleton } from "../engine/render";
@@ -26,7 +34,7 @@ import { pageLinks } from "./page/pageLinks";
 import { createPageSaver } from "./page/pageSave";
 import { handlePageClick } from "./page/pageClicks";
 import { handlePageKey } from "./page/pageKeys";
-import { SortableBlocks } from "./page/SortableBlocks";
+import { NO_DRAG_SOURCE, SortableBlocks, type BlockDragSource } from "./page/SortableBlocks";
 import {
   blockAt,
   copyOfBlock,
@@ -65,7 +73,20 @@ interface FocusRequest {
 const selectVaultPath = (state: { currentVault: { path: string } | null }) =>
   state.currentVault?.path ?? null;
 
-export function PageView({ pageId }: PageViewProps) {
+/** The page view inside the blocks' drag and drop, which its redraws leave alone. */
+export function PageView(props: PageViewProps) {
+  const dragSourceRef = useRef<BlockDragSource>(NO_DRAG_SOURCE);
+  return (
+    <SortableBlocks source={dragSourceRef}>
+      <PageViewContent {...props} dragSourceRef={dragSourceRef} />
+    </SortableBlocks>
+  );
+}
+
+function PageViewContent({
+  pageId,
+  dragSourceRef,
+}: PageViewProps & { dragSourceRef: RefObject<BlockDragSource> }) {
   const { t } = useTexts();
   const vaultPath = useVaultStore(selectVaultPath);
   const pageEntries = useVaultStore((state) => state.pages);
@@ -285,6 +306,12 @@ export function PageView({ pageId }: PageViewProps) {
 
   useSlashShortcut(containerRef, { pageId, vaultPath, insertOpen: insertPosition !== null });
 
+  const children = useMemo(() => (Array.isArray(tree?.children) ? tree.children : []), [tree]);
+  const slots = useMemo(() => blockSlots(children), [children]);
+  useLayoutEffect(() => {
+    dragSourceRef.current = { slots, onMove, onTargetChange: setDropTarget };
+  }, [dragSourceRef, slots, onMove]);
+
   const closeInsertion = useCallback(() => {
     setInsertPosition(null);
     setSelectedBlock(null);
@@ -312,8 +339,6 @@ export function PageView({ pageId }: PageViewProps) {
     />
   );
 
-  const children = Array.isArray(tree.children) ? tree.children : [];
-  const slots = blockSlots(children);
   const pageContext: PageContext = {
     pageId,
     vaultPath,
@@ -366,25 +391,23 @@ export function PageView({ pageId }: PageViewProps) {
           }
         />
         {insertPosition === 0 && insertionLine(0)}
-        <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
-          {slots.slice(0, drawnCount).map(({ position, blockId }) => (
-            <PageBlock
-              key={blockId}
-              block={children[position] as SchemaComponent}
-              index={position}
-              blockId={blockId}
-              selected={selectedBlock === position || selectedIds.includes(blockId)}
-              dropTarget={dropTarget === blockId}
-              pages={pages}
-              pageId={pageId}
-              vaultPath={vaultPath}
-              onUpdate={refresh}
-              onSave={save}
-              actions={actions}
-              insertionLine={insertPosition === position + 1 ? insertionLine(position + 1) : null}
-            />
-          ))}
-        </SortableBlocks>
+        {slots.slice(0, drawnCount).map(({ position, blockId }) => (
+          <PageBlock
+            key={blockId}
+            block={children[position] as SchemaComponent}
+            index={position}
+            blockId={blockId}
+            selected={selectedBlock === position || selectedIds.includes(blockId)}
+            dropTarget={dropTarget === blockId}
+            pages={pages}
+            pageId={pageId}
+            vaultPath={vaultPath}
+            onUpdate={refresh}
+            onSave={save}
+            actions={actions}
+            insertionLine={insertPosition === position + 1 ? insertionLine(position + 1) : null}
+          />
+        ))}
         <div data-editor-blank="" className="h-64 w-full" />
         <div aria-live="polite" className="sr-only" data-history-announcement="">
           {history.announcement}

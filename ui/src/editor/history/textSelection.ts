@@ -13,7 +13,11 @@ function blockIdAt(tree: SchemaComponent | null, index: number): string | null {
     : null;
 }
 
-/** The number of characters of `field`'s text before the point (node, offset). */
+/**
+ * The number of characters of `field`'s text before the point (node, offset).
+ * Counted from the text nodes' lengths: a caret deep in a long text costs no
+ * copy of the text before it.
+ */
 export function textOffset(field: HTMLElement, node: Node, offset: number): number {
   const range = document.createRange();
   range.setStart(field, 0);
@@ -22,7 +26,13 @@ export function textOffset(field: HTMLElement, node: Node, offset: number): numb
   } catch {
     return 0;
   }
-  return range.toString().length;
+  let count = 0;
+  const walker = document.createTreeWalker(field, NodeFilter.SHOW_TEXT);
+  for (let text = walker.nextNode() as Text | null; text; text = walker.nextNode() as Text | null) {
+    if (!range.intersectsNode(text)) break;
+    count += text === node ? offset : text.length;
+  }
+  return count;
 }
 
 /** The caret or selection inside the page's fields, or null when it is elsewhere. */
