@@ -182,7 +182,7 @@ boost::json::value restoreDeletedPage(EngineContext& engine, const LogSink& sink
         if (!pageFile) return nullptr;
         auto file = engine.store.open(
             pageFilePath(vaultPath, pageId),
-            {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}}, log);
+            {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}, {}, {}}, log);
         auto& page = pageFile->at("page").get_object();
         const std::string now = nowIsoTimestamp();
         page["updatedAt"] = now;
