@@ -229,10 +229,14 @@ bool JsonFileStore::writePending(Entry& entry, const std::string& key,
   // operations on files that have nothing to write.
   if (!entry.waiting()) return true;
   try {
-    std::optional<Write> write;
+    std::optional<boost::json::value> snapshot;
+    std::uint64_t version = 0;
     std::uint64_t journalMark = 0;
-    // Operations wait only while the document is turned into text; the
-    // write itself runs after the session lock is given back.
+    // Operations wait only while the document is copied; turning the copy
+    // into text (about ten times longer for a large manifest) and the write
+    // run after the session lock is given back. (An arena for the copy was
+    // slower here: fresh pages every time, where the heap reuses the last
+    // copy's memory.)
     {
       std::unique_lock<FifoMutex> session(entry.mutex, std::defer_lock);
       if (deadline) {
@@ -247,10 +251,16 @@ bool JsonFileStore::writePending(Entry& entry, const std::string& key,
       }
       if (entry.document && entry.waiting()) {
         absorbDiskVersion(entry, key, backgroundLog_);
-        write = Write{key, std::make_shared<const std::string>(json::stringify(*entry.document, 2)),
-                      entry.currentVersion(), true, false};
+        snapshot.emplace(*entry.document);
+        version = entry.currentVersion();
         journalMark = entry.journalMark();
       }
+    }
+    std::optional<Write> write;
+    if (snapshot) {
+      write = Write{key, std::make_shared<const std::string>(json::stringify(*snapshot, 2)),
+                    version, true, false};
+      snapshot.reset();
     }
     // A failure is logged and the changes stay in memory for the next try.
     if (write && !writeVersion(entry, *write, backgroundLog_)) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "vault/engine_fixture.hpp"
 
@@ -156,6 +157,25 @@ TEST_F(ManifestJournalTest, TheWriteOutPutsEverythingInTheManifestAndEmptiesTheJ
   EXPECT_EQ(idsOf(manifest().at("folders")), idsOf(acknowledged.at("vault.loadVaultFolders")));
   EXPECT_EQ(idsOf(manifest().at("trash")), idsOf(acknowledged.at("vault.loadVaultTrash")));
   EXPECT_EQ(stateAfterACrash(), acknowledged);
+}
+
+// The write delay here is an hour: only the size limit can start the write-out.
+TEST_F(ManifestJournalTest, AJournalThatReachesItsSizeLimitIsWrittenOutWithoutWaitingForQuiet) {
+  auto entry = callJournaling("vault.loadVaultPages").as_array()[0].as_object();
+  const std::string longTitle(600 * 1024, 'x');
+  for (int change = 0; change < 8; ++change) {
+    entry["title"] = longTitle + std::to_string(change);
+    ASSERT_EQ(callJournaling("vault.savePageReference", {{"page", entry}}), json::value(true));
+  }
+  const auto writtenOut = [&] {
+    return readFile(manifestPath).find(longTitle) != std::string::npos &&
+           std::filesystem::file_size(journalPath()) < (std::size_t{4} << 20);
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!writtenOut() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(writtenOut()) << "the manifest was not written out, the journal not emptied";
 }
 
 TEST_F(ManifestJournalTest, ATornLastRecordIsCutAndTheRecordsBeforeItReplay) {
