@@ -104,7 +104,8 @@ TEST_F(DeferredWritesTest, TheBackgroundWriterWritesAfterTheDelayWithoutFlush) {
 }
 
 // The write waits for changes to pause, but a steady stream of them must not
-// push it back for ever: the first write lands within two delays of the first change.
+// push it back for ever: the first write lands within two delays of the first
+// change (the bound leaves room for a loaded machine).
 TEST_F(DeferredWritesTest, AStreamOfChangesIsWrittenWithinTwoDelaysOfTheFirst) {
   startDeferring(100ms);
   const auto inode = [&] {
