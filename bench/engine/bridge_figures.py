@@ -55,13 +55,13 @@ class Session:
 
     def call(self, cmd, args, label=None):
         started = time.monotonic()
-        reply = self.bridge.call(cmd, dict(args, vaultPath=self.vault), timeout=120)
+        answer = self.bridge.call(cmd, dict(args, vaultPath=self.vault), timeout=120)
         elapsed = (time.monotonic() - started) * 1000
-        if "ok" not in reply:
-            raise SystemExit(f"{cmd} failed: {reply}")
+        if answer is None or answer is False:
+            raise SystemExit(f"{cmd} failed")
         if label:
             self.times.setdefault(label, []).append(elapsed)
-        return reply["ok"], elapsed
+        return answer, elapsed
 
 
 def entry_operations(session, runs):
