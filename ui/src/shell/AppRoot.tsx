@@ -1,7 +1,7 @@
 // The top of the interface below the providers: starts the restore and
 // settings load once, then shows the vault picker while no vault is open and
-// the workspace once one is. The settings dialog is mounted in both, so it
-// opens from the picker too. The floating slash input lives beside the
+// the workspace once one is. The settings and shortcut dialogs are mounted
+// in both, so they open from the picker too. The floating slash input lives beside the
 // workspace while a vault is open, and so do the notices and banner of
 // changes other programs make to the vault.
 import { useEffect } from "react";
@@ -13,6 +13,7 @@ import { SettingsDialog } from "../settings/dialog/SettingsDialog";
 import { selectInitialized, useSettingsStore } from "../stores/settingsStore";
 import { selectCurrentVault, useVaultStore } from "../stores/vaultStore";
 import { VaultPicker } from "./picker/VaultPicker";
+import { ShortcutDialog } from "./shortcuts/ShortcutDialog";
 import { onVaultOpen, startShell } from "./startup";
 
 const enlargeWindow = () => void onVaultOpen();
@@ -39,6 +40,7 @@ export function AppRoot() {
         <VaultPicker onVaultOpen={enlargeWindow} />
       )}
       <SettingsDialog />
+      <ShortcutDialog />
     </div>
   );
 }
