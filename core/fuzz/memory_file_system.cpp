@@ -82,6 +82,21 @@ void MemoryFileSystem::writeFileAtomic(const std::filesystem::path& path,
   files_[name] = {std::string(contents), nextInode_++};
 }
 
+void MemoryFileSystem::appendFileSynced(const std::filesystem::path& path,
+                                        std::string_view contents) {
+  named("appendFileSynced", path);
+  std::lock_guard lock(mutex_);
+  const std::string name = key(path);
+  if (!isDirectory(parentKey(name))) fail("open", name, ENOENT);
+  if (isDirectory(name)) fail("open", name, EISDIR);
+  auto found = files_.find(name);
+  if (found == files_.end()) {
+    files_[name] = {std::string(contents), nextInode_++};
+  } else {
+    found->second.contents += contents;
+  }
+}
+
 bool MemoryFileSystem::isWritable(const std::filesystem::path& path) {
   named("isWritable", path);
   std::lock_guard lock(mutex_);

@@ -19,6 +19,7 @@ class MemoryFileSystem final : public fs::FileSystem {
                        std::size_t maxBytes = fs::kNoSizeLimit) override;
   fs::FileStamp stamp(const std::filesystem::path& path) override;
   void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) override;
+  void appendFileSynced(const std::filesystem::path& path, std::string_view contents) override;
   bool isWritable(const std::filesystem::path& path) override;
   std::filesystem::path realPath(const std::filesystem::path& path) override;
   void createDirectories(const std::filesystem::path& path) override;

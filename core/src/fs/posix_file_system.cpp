@@ -187,6 +187,31 @@ class PosixFileSystem final : public FileSystem {
     syncFolder(parentOf(path));
   }
 
+  void appendFileSynced(const std::filesystem::path& path, std::string_view contents) override {
+    struct stat existing {};
+    const bool existed = calls_->lstat(path.c_str(), &existing) == 0;
+    if (existed && !S_ISREG(existing.st_mode)) failBecause("append", path, "not a regular file");
+    const int fd = calls_->open(path.c_str(),
+                                O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+    if (fd < 0) fail("open", path, errno);
+    const auto abandon = [&](std::string_view operation, int error) {
+      calls_->close(fd);
+      fail(operation, path, error);
+    };
+    std::size_t written = 0;
+    while (written < contents.size()) {
+      const ssize_t put = calls_->write(fd, contents.data() + written, contents.size() - written);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        abandon("write", errno);
+      }
+      written += static_cast<std::size_t>(put);
+    }
+    if (calls_->fsync(fd) != 0) abandon("fsync", errno);
+    if (calls_->close(fd) != 0) fail("close", path, errno);
+    if (!existed) syncFolder(parentOf(path));
+  }
+
   bool isWritable(const std::filesystem::path& path) override {
     struct stat info {};
     if (calls_->stat(path.c_str(), &info) == 0) {

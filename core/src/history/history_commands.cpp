@@ -87,7 +87,7 @@ bool writeVanishedPage(EngineContext& engine, const LogSink& sink, const Service
   }
   auto file = engine.store.open(
       pageFilePath(vaultPath, pageId),
-      {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}}, log);
+      {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}, {}, {}}, log);
   if (engine.files.exists(file.path()) || engine.files.isSymlink(file.path())) {
     log("Refusing to restore over a page file that is there:", {pageId});
     return false;
@@ -221,7 +221,7 @@ boost::json::value restoreDeletedPage(EngineContext& engine, const LogSink& sink
         if (!pageFile) return nullptr;
         auto file = engine.store.open(
             pageFilePath(vaultPath, pageId),
-            {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}}, log);
+            {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}, {}, {}}, log);
         auto& page = pageFile->at("page").get_object();
         const std::string now = nowIsoTimestamp();
         page["updatedAt"] = now;

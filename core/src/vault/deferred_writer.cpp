@@ -17,10 +17,19 @@ DeferredWriter::~DeferredWriter() {
 void DeferredWriter::schedule() {
   {
     std::lock_guard guard(mutex_);
-    // The first change sets the time; later ones ride along, so a steady
-    // stream of changes still reaches the disk within one delay.
-    if (due_) return;
-    due_ = Clock::now() + delay_;
+    const auto now = Clock::now();
+    // Each change moves the pass back until the changes pause; a steady
+    // stream of them still reaches the disk within twice the delay.
+    if (!due_) latest_ = now + 2 * delay_;
+    due_ = std::min(now + delay_, latest_);
+  }
+  wake_.notify_all();
+}
+
+void DeferredWriter::scheduleNow() {
+  {
+    std::lock_guard guard(mutex_);
+    due_ = Clock::now();
   }
   wake_.notify_all();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A background thread that writes changed files a short while after the first
-// change, so a burst of changes costs one write instead of one each. The
-// owner supplies the pass that writes everything waiting; the thread only
-// decides when it runs.
+// A background thread that writes changed files once changes have stopped
+// for a short while, so a burst of changes costs one write instead of one
+// each. The owner supplies the pass that writes everything waiting; the
+// thread only decides when it runs.
 
 #include <chrono>
 #include <condition_variable>
@@ -21,8 +21,13 @@ class DeferredWriter {
   DeferredWriter(const DeferredWriter&) = delete;
   DeferredWriter& operator=(const DeferredWriter&) = delete;
 
-  /** Asks for a pass `delay` after the first request not yet served. */
+  /**
+   * Asks for a pass once `delay` passed without another request, and at the
+   * latest twice `delay` after the first request not yet served.
+   */
   void schedule();
+  /** Asks for a pass as soon as the thread is free. */
+  void scheduleNow();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -34,6 +39,7 @@ class DeferredWriter {
   std::condition_variable wake_;
   // Guarded by `mutex_`.
   std::optional<Clock::time_point> due_;
+  Clock::time_point latest_;
   bool stopping_ = false;
   std::thread thread_;  // last: starts once everything above exists
 };

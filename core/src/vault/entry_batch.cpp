@@ -73,8 +73,14 @@ bool addEntries(EngineContext& engine, const LogSink& sink, std::string_view vau
     }
     if (folders.empty() && pages.empty()) return true;
     auto& edited = manifest.edit();
-    for (const auto& folder : folders) listAt(edited, "folders").push_back(folder);
-    for (const auto& page : pages) edited["pages"].get_array().push_back(page);
+    for (const auto& folder : folders) {
+      listAt(edited, "folders").push_back(folder);
+      manifest.changedEntry("folders", textAt(folder, "id").value_or(""));
+    }
+    for (const auto& page : pages) {
+      edited["pages"].get_array().push_back(page);
+      manifest.changedEntry("pages", textAt(page, "id").value_or(""));
+    }
     return manifest.touchAndSave();
   });
 }

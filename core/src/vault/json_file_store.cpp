@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "vantelo/core/file_limits.hpp"
 #include "vantelo/json/json.hpp"
+#include "vault/journal_records.hpp"
 #include "vault/timestamps.hpp"
 #include "vault/vault_layout.hpp"
 
@@ -39,6 +41,19 @@ struct JsonFileStore::Entry {
   // The file's text as this store last read or wrote it, for merging.
   std::shared_ptr<const std::string> diskText;
 
+  // The change journal. Guarded by `journalMutex`, held only for one append
+  // or one trim: the bytes the journal holds, which follow the
+  // `journalBase` bytes trimmed away over the file's life (positions stay
+  // comparable across trims), and whether a failed append may have left a
+  // torn record at its end.
+  std::mutex journalMutex;
+  std::filesystem::path journalPath;
+  std::string journalText;
+  std::uint64_t journalBase = 0;
+  bool journalTorn = false;
+  // Guarded by `mutex`: the journal last read was damaged in the middle.
+  bool journalDamaged = false;
+
   // Set when a session opens the file; used by the background writer too.
   std::function<std::optional<boost::json::value>(
       const boost::json::value&, const boost::json::value&, const boost::json::value&)>
@@ -56,6 +71,11 @@ struct JsonFileStore::Entry {
   std::uint64_t change() {
     std::lock_guard guard(stateMutex);
     return ++version;
+  }
+  /** The end of the journal as a position that later trims do not move. */
+  std::uint64_t journalMark() {
+    std::lock_guard guard(journalMutex);
+    return journalBase + journalText.size();
   }
   std::filesystem::path confinement() const {
     std::lock_guard guard(stateMutex);
@@ -166,6 +186,10 @@ JsonFileStore::Session JsonFileStore::open(const std::filesystem::path& path, Fi
     entry->merge = rules.merge;
     entry->maxBytes = rules.maxBytes;
   }
+  if (!rules.journal.empty()) {
+    std::lock_guard guard(entry->journalMutex);
+    entry->journalPath = rules.journal;
+  }
   return Session(*this, std::move(entry), std::move(key), path, rules, log);
 }
 
@@ -205,9 +229,14 @@ bool JsonFileStore::writePending(Entry& entry, const std::string& key,
   // operations on files that have nothing to write.
   if (!entry.waiting()) return true;
   try {
-    std::optional<Write> write;
-    // Operations wait only while the document is turned into text; the
-    // write itself runs after the session lock is given back.
+    std::optional<boost::json::value> snapshot;
+    std::uint64_t version = 0;
+    std::uint64_t journalMark = 0;
+    // Operations wait only while the document is copied; turning the copy
+    // into text (about ten times longer for a large manifest) and the write
+    // run after the session lock is given back. (An arena for the copy was
+    // slower here: fresh pages every time, where the heap reuses the last
+    // copy's memory.)
     {
       std::unique_lock<FifoMutex> session(entry.mutex, std::defer_lock);
       if (deadline) {
@@ -222,15 +251,23 @@ bool JsonFileStore::writePending(Entry& entry, const std::string& key,
       }
       if (entry.document && entry.waiting()) {
         absorbDiskVersion(entry, key, backgroundLog_);
-        write = Write{key, std::make_shared<const std::string>(json::stringify(*entry.document, 2)),
-                      entry.currentVersion(), true, false};
+        snapshot.emplace(*entry.document);
+        version = entry.currentVersion();
+        journalMark = entry.journalMark();
       }
+    }
+    std::optional<Write> write;
+    if (snapshot) {
+      write = Write{key, std::make_shared<const std::string>(json::stringify(*snapshot, 2)),
+                    version, true, false};
+      snapshot.reset();
     }
     // A failure is logged and the changes stay in memory for the next try.
     if (write && !writeVersion(entry, *write, backgroundLog_)) {
       entry.setBackgroundFailure("the background write failed");
       return false;
     }
+    if (write) trimJournal(entry, journalMark, backgroundLog_);
     return true;
   } catch (const std::exception& error) {
     backgroundLog_("Failed to write JSON file:", {key, error.what()});
@@ -323,6 +360,26 @@ bool JsonFileStore::writeVersion(Entry& entry, const Write& write, const Service
   }
   entry.matchDisk(write.version, stamp, entry.merge ? write.text : nullptr);
   return true;
+}
+
+void JsonFileStore::trimJournal(Entry& entry, std::uint64_t mark, const ServiceLog& log) {
+  std::lock_guard guard(entry.journalMutex);
+  if (entry.journalPath.empty()) return;
+  if (mark <= entry.journalBase && !entry.journalTorn) return;
+  const auto held =
+      std::min<std::uint64_t>(mark - std::min(mark, entry.journalBase), entry.journalText.size());
+  std::string rest = entry.journalText.substr(static_cast<std::size_t>(held));
+  // Replaced whole, never cut in place: a crash leaves the old journal or
+  // the new one, and records the file already holds replay to no effect.
+  try {
+    fileSystem().writeFileAtomic(entry.journalPath, rest);
+  } catch (const fs::FsError& error) {
+    log("Failed to empty the journal:", {entry.journalPath.string(), error.what()});
+    return;
+  }
+  entry.journalText = std::move(rest);
+  entry.journalBase += held;
+  entry.journalTorn = false;
 }
 
 void JsonFileStore::absorbDiskVersion(Entry& entry, const std::filesystem::path& path,
@@ -456,6 +513,10 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
     entry.document = json::parse(*text);
     entry.matchDisk(entry.change(), stamp, rules_.merge ? std::move(text) : nullptr);
     store_->sawStamp(path_, stamp);
+    if (!rules_.journal.empty() && !replayJournal()) {
+      entry.forget();
+      return nullptr;
+    }
     status_ = ReadStatus::ok;
     return &*entry.document;
   } catch (const fs::FsError& error) {
@@ -471,6 +532,9 @@ const boost::json::value* JsonFileStore::Session::readFromDisk() {
 void JsonFileStore::Session::writeWaitingChanges() {
   Entry& entry = *entry_;
   if (!entry.document || !entry.waiting()) return;
+  // Changes the journal holds are safe whatever this change's write does;
+  // the others waiting there lose nothing if that write fails and drops them.
+  if (store_->writer_ && !rules_.journal.empty()) return;
   store_->absorbDiskVersion(entry, path_, *log_);
   const Write write{path_, std::make_shared<const std::string>(json::stringify(*entry.document, 2)),
                     entry.currentVersion(), true, false};
@@ -479,11 +543,122 @@ void JsonFileStore::Session::writeWaitingChanges() {
   }
 }
 
+bool JsonFileStore::Session::replayJournal() {
+  Entry& entry = *entry_;
+  fs::FileSystem& files = store_->fileSystem();
+  const std::filesystem::path& journalPath = rules_.journal;
+  std::lock_guard guard(entry.journalMutex);
+  std::string text;
+  try {
+    if (const auto link = linkBetween(files, entry.confinement(), journalPath)) {
+      throw fs::FsError("refusing to read through the link " + link->string());
+    }
+    if (!files.exists(journalPath)) {
+      entry.journalText.clear();
+      return true;
+    }
+    text = files.readFile(journalPath, kMaxJournalBytes);
+  } catch (const fs::FsError& error) {
+    status_ = ReadStatus::unreadable;
+    (*log_)("Failed to read JSON file:", {journalPath.string(), error.what()});
+    return false;
+  }
+  const auto read = journal::readRecords(text);
+  const auto damagedInTheMiddle = [&](std::string_view why) {
+    entry.journalDamaged = true;
+    status_ = ReadStatus::notJson;
+    (*log_)("Failed to read JSON file:",
+            {path_.string(), "its journal " + journalPath.string() + " " + std::string(why)});
+    return false;
+  };
+  if (read.damage == journal::Damage::middle) {
+    return damagedInTheMiddle("is damaged in the middle");
+  }
+  try {
+    for (const auto payload : read.payloads) rules_.replay(*entry.document, json::parse(payload));
+  } catch (const std::exception& error) {
+    return damagedInTheMiddle(std::string("holds a record that does not apply: ") + error.what());
+  }
+  entry.journalText = text.substr(0, read.wholeBytes);
+  if (read.damage == journal::Damage::tail) {
+    // The last append of a process that died: never acknowledged, so cut.
+    try {
+      files.writeFileAtomic(journalPath, entry.journalText);
+      (*log_)("The journal ended in an unfinished record; it was cut after its last whole record:",
+              {journalPath.string(), std::to_string(text.size() - read.wholeBytes) + " bytes"});
+    } catch (const fs::FsError& error) {
+      // Appends wait until a whole write replaces it.
+      entry.journalTorn = true;
+      (*log_)("Failed to cut the journal's unfinished record:",
+              {journalPath.string(), error.what()});
+    }
+  }
+  if (!read.payloads.empty()) {
+    entry.change();  // ahead of the disk: the background writer writes it out
+    entry.derived.reset();
+    entry.texts.clear();
+    (*log_)("Changes replayed from the journal:",
+            {journalPath.string(), std::to_string(read.payloads.size()) + " records"});
+    if (store_->writer_) store_->writer_->schedule();
+  }
+  return true;
+}
+
+bool JsonFileStore::Session::saveJournaled(std::string_view record) {
+  Entry& entry = *entry_;
+  if (!store_->writer_ || rules_.caching != Caching::keep || rules_.journal.empty() ||
+      store_->writesHeld(path_)) {
+    return save();
+  }
+  fs::FileSystem& files = store_->fileSystem();
+  if (!files.isWritable(path_)) {
+    (*log_)("Failed to write JSON file:", {path_.string(), "the file or its folder is read-only"});
+    return false;
+  }
+  const std::string framed = journal::framedRecord(record);
+  bool appended = false;
+  bool writeOutNow = false;
+  {
+    std::lock_guard guard(entry.journalMutex);
+    if (!entry.journalTorn) {
+      try {
+        if (const auto link = linkBetween(files, entry.confinement(), rules_.journal)) {
+          throw fs::FsError("refusing to write through the link " + link->string());
+        }
+        files.appendFileSynced(rules_.journal, framed);
+        entry.journalText += framed;
+        appended = true;
+        writeOutNow = entry.journalText.size() >= kJournalWriteOutBytes;
+      } catch (const fs::FsError& error) {
+        // Part of the record may be there: nothing is appended after it
+        // until a whole write of the journal replaces it.
+        entry.journalTorn = true;
+        (*log_)("Failed to append to the journal, writing the whole file instead:",
+                {rules_.journal.string(), error.what()});
+      }
+    }
+  }
+  if (!appended) return save();
+  entry.change();
+  editPending_ = false;
+  status_ = ReadStatus::ok;
+  if (writeOutNow) {
+    store_->writer_->scheduleNow();
+  } else {
+    store_->writer_->schedule();
+  }
+  return true;
+}
+
 boost::json::value& JsonFileStore::Session::edit() {
   entry_->texts.clear();
   writeWaitingChanges();
   entry_->derived.reset();
   editPending_ = true;
+  return entry_->document.value();
+}
+
+const boost::json::value& JsonFileStore::Session::current() const {
   return entry_->document.value();
 }
 
@@ -518,8 +693,10 @@ bool JsonFileStore::Session::save() {
   }
   const bool afterWaiting = entry.waiting() || static_cast<bool>(rules_.merge);
   const std::uint64_t version = entry.change();
+  const std::uint64_t journalMark = entry.journalMark();
   const Write write{path_, std::move(text), version, afterWaiting, rules_.createsFolder};
   if (!store_->writeVersion(entry, write, *log_)) return false;
+  store_->trimJournal(entry, journalMark, *log_);
   editPending_ = false;
   status_ = ReadStatus::ok;
   return true;
@@ -550,11 +727,29 @@ std::optional<std::filesystem::path> JsonFileStore::Session::moveAside() {
   try {
     store_->fileSystem().rename(path_, aside);
     entry_->forget();
+    if (entry_->journalDamaged) moveJournalAside();
     return aside;
   } catch (const fs::FsError& error) {
     (*log_)("Failed to move damaged file aside:", {path_.string(), error.what()});
     return std::nullopt;
   }
+}
+
+void JsonFileStore::Session::moveJournalAside() {
+  Entry& entry = *entry_;
+  std::lock_guard guard(entry.journalMutex);
+  std::filesystem::path aside = rules_.journal;
+  aside += ".damaged-" + nowFileNameTimestamp();
+  try {
+    store_->fileSystem().rename(rules_.journal, aside);
+  } catch (const fs::FsError& error) {
+    (*log_)("Failed to move damaged file aside:", {rules_.journal.string(), error.what()});
+    return;
+  }
+  (*log_)("Damaged journal moved aside to:", {aside.string()});
+  entry.journalDamaged = false;
+  entry.journalText.clear();
+  entry.journalTorn = false;
 }
 
 void JsonFileStore::Session::discard() {

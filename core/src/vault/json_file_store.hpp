@@ -25,6 +25,15 @@
 // background write keeps the changes in memory for the next pass, and the
 // next operation on that file says so in its own log, so the failure reaches
 // a caller instead of only stderr.
+//
+// A file with a journal (the manifests) takes changes of every kind that
+// way: each is made durable by a small record appended to the journal and
+// synced before the caller hears of it, the whole file follows in the
+// background once changes pause, and the journal then keeps only what came
+// after. Reading the file replays the journal a crash left; a torn record at
+// its end (an append that never finished, so never acknowledged) is cut, a
+// journal damaged before its end makes the file unreadable (and is set aside
+// with it), never half applied.
 
 #include <boost/json/value.hpp>
 #include <chrono>
@@ -87,6 +96,12 @@ class JsonFileStore {
                                                     const boost::json::value& ours,
                                                     const boost::json::value& theirs)>
         merge;
+    /**
+     * The file's change journal beside it (empty: none), and how one of its
+     * records is applied to the document. See saveJournaled().
+     */
+    std::filesystem::path journal;
+    std::function<void(boost::json::value& document, const boost::json::value& record)> replay;
   };
   class Session;
 
@@ -142,6 +157,11 @@ class JsonFileStore {
    * rules merge, memory becomes the merge of both sides, waiting for its write.
    */
   void absorbDiskVersion(Entry& entry, const std::filesystem::path& path, const ServiceLog& log);
+  /**
+   * After a write that holds every journal record before `mark`: the journal
+   * keeps only the records after it.
+   */
+  void trimJournal(Entry& entry, std::uint64_t mark, const ServiceLog& log);
   bool setForeignVersionAside(const Entry& entry, const std::filesystem::path& path,
                               const ServiceLog& log);
 
@@ -180,6 +200,8 @@ class JsonFileStore::Session {
    * the cached copy is dropped when the session ends. Drops derived data.
    */
   boost::json::value& edit();
+  /** The document as an edit under way left it; only after load() succeeded. */
+  const boost::json::value& current() const;
   /** Like edit(), for the owner of the derived data, who keeps it in step itself. */
   boost::json::value& editKeepingDerived();
   /** Like editKeepingDerived(), for a change that saveDeferred() will save. */
@@ -197,6 +219,16 @@ class JsonFileStore::Session {
    * writer cannot keep.
    */
   bool saveDeferred();
+  /**
+   * Makes the edited document's change durable by appending `record` (what
+   * changed, which FileRules::replay can apply again) to the file's journal
+   * and syncing that small write, then leaves the whole file to the
+   * background writer, which empties the journal once the file holds the
+   * change. Reading the file again replays what the journal still holds. A
+   * journal that cannot be written falls back to save(). Like save() where
+   * the store has no delay or the file no journal.
+   */
+  bool saveJournaled(std::string_view record);
   /** Writes a whole new document, which becomes the cached one. */
   bool write(boost::json::value document);
 
@@ -225,6 +257,10 @@ class JsonFileStore::Session {
   const boost::json::value* readFromDisk();
   /** Writes what deferred saves left waiting; throws when that fails. */
   void writeWaitingChanges();
+  /** Applies what the journal holds to the document just read; false when it cannot be. */
+  bool replayJournal();
+  /** Renames a journal found damaged aside as "<name>.damaged-<time>", beside the manifest. */
+  void moveJournalAside();
 
   JsonFileStore* store_;
   std::shared_ptr<Entry> entry_;

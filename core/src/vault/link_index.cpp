@@ -201,6 +201,8 @@ bool updateLinkIndex(EngineContext& engine, const LogSink& sink, std::string_vie
         newTargets.push_back(target);
       }
     }
+    for (const auto& target : targets) manifest.changedLinkTarget(target);
+    for (const auto& target : newTargets) manifest.changedLinkTarget(target);
     sources.setTargets(pageId, std::move(newTargets));
     return manifest.saveDeferred();
   });
@@ -223,6 +225,8 @@ void removeFromLinkIndex(EngineContext& engine, const LogSink& sink, std::string
     if (const auto* ownList = writable.if_contains(pageId)) sources.forgetTarget(pageId, *ownList);
     removeKey(writable, pageId);
     dropBacklinks(writable, pageId, targets);
+    manifest.changedLinkTarget(pageId);
+    for (const auto& target : targets) manifest.changedLinkTarget(target);
     sources.setTargets(pageId, {});
     return manifest.save();
   });

@@ -85,11 +85,13 @@ bool storePageEntry(EngineContext& engine, ManifestSession& manifest, const Serv
     log("Refusing a page entry that would break the manifest:", {*broken});
     return false;
   }
-  // A new stamp alone loses nothing in a crash: it may wait for a deferred write.
+  // A new stamp alone loses nothing in a crash: it may wait for the write-out
+  // without a journal record (every page save makes one).
   if (onlyRestamps(loaded->at("pages").get_array(), page)) {
     upsert(manifest.editDeferred()["pages"].get_array(), page);
     return manifest.touchAndSaveDeferred();
   }
+  manifest.changedEntry("pages", textAt(page, "id").value_or(""));
   upsert(manifest.edit()["pages"].get_array(), page);
   return manifest.touchAndSave();
 }
@@ -110,6 +112,7 @@ bool deletePageReference(EngineContext& engine, const LogSink& sink, std::string
     ManifestSession manifest(engine, vaultPath, log);
     const auto* loaded = manifest.load();
     if (loaded == nullptr || !findById(loaded->at("pages").get_array(), pageId)) return false;
+    manifest.changedEntry("pages", pageId);
     auto& pages = manifest.edit()["pages"].get_array();
     pages.erase(std::remove_if(pages.begin(), pages.end(),
                                [&](const auto& entry) { return hasId(entry, pageId); }),
@@ -135,6 +138,7 @@ bool saveFolderReference(EngineContext& engine, const LogSink& sink, std::string
       log("Refusing a folder entry that would break the manifest:", {*broken});
       return false;
     }
+    manifest.changedEntry("folders", textAt(folder, "id").value_or(""));
     upsert(listAt(manifest.edit(), "folders"), folder);
     return manifest.touchAndSave();
   });

@@ -32,7 +32,8 @@ ManifestSession::ManifestSession(EngineContext& engine, std::string_view vaultPa
                                  const ServiceLog& log)
     : file_(engine.store.open(vaultManifestPath(vaultPath),
                               {JsonFileStore::Caching::keep, kMaxManifestBytes, false, vaultPath,
-                               manifestMerge(engine.files, std::string(vaultPath))},
+                               manifestMerge(engine.files, std::string(vaultPath)),
+                               vaultJournalPath(vaultPath), journal::applyRecord},
                               log)) {}
 
 const boost::json::object* ManifestSession::load() {
@@ -42,6 +43,18 @@ const boost::json::object* ManifestSession::load() {
     throw ShapeError(file_.path().string() + ": " + *problem);
   }
   return &manifest->get_object();
+}
+
+bool ManifestSession::save() {
+  if (changes_.empty()) return file_.save();
+  const auto record = changes_.recordFor(file_.current().get_object());
+  changes_ = {};
+  return file_.saveJournaled(record);
+}
+
+bool ManifestSession::saveDeferred() {
+  if (changes_.empty()) return file_.saveDeferred();
+  return save();
 }
 
 bool ManifestSession::touchAndSave() {

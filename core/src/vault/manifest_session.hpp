@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vault/engine_context.hpp"
+#include "vault/manifest_journal.hpp"
 
 namespace vantelo::core {
 
@@ -35,17 +36,27 @@ class ManifestSession {
    */
   boost::json::object& editDeferred() { return file_.editDeferred().get_object(); }
 
-  bool save() { return file_.save(); }
-  bool saveDeferred() { return file_.saveDeferred(); }
-  /** Sets `vault.updatedAt` to now, then writes the whole manifest. */
+  /**
+   * What the edit changed, for the journal record that makes it durable.
+   * An operation that names every entry it touched is saved by appending
+   * that record; one that names none writes the whole manifest.
+   */
+  void changedEntry(std::string_view list, std::string_view id) { changes_.entry(list, id); }
+  void changedLinkTarget(std::string_view key) { changes_.linkTarget(key); }
+  void changedWholeList(std::string_view list) { changes_.wholeList(list); }
+
+  bool save();
+  bool saveDeferred();
+  /** Sets `vault.updatedAt` to now, then save(). */
   bool touchAndSave();
-  /** Sets `vault.updatedAt` to now and leaves the write to the background writer. */
+  /** Sets `vault.updatedAt` to now, then saveDeferred(). */
   bool touchAndSaveDeferred();
 
   JsonFileStore::Session& file() { return file_; }
 
  private:
   JsonFileStore::Session file_;
+  journal::ManifestChanges changes_;
 };
 
 }  // namespace vantelo::core

@@ -21,9 +21,9 @@ using Session = JsonFileStore::Session;
 
 Session openPageFile(EngineContext& engine, const ServiceLog& log, std::string_view vaultPath,
                      std::string_view pageId) {
-  return engine.store.open(pageFilePath(vaultPath, pageId),
-                           {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}},
-                           log);
+  return engine.store.open(
+      pageFilePath(vaultPath, pageId),
+      {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}, {}, {}}, log);
 }
 
 /** Page ids become file names: only ids of the engine's own shape do. */
@@ -266,6 +266,7 @@ bool deletePage(EngineContext& engine, const LogSink& sink, std::string_view vau
       if (position) {
         auto& pages = manifest.edit()["pages"].get_array();
         pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(*position));
+        manifest.changedEntry("pages", pageId);
         if (!manifest.touchAndSave()) return false;
       }
     }

@@ -22,7 +22,8 @@ Session openRegistry(EngineContext& engine, const ServiceLog& log) {
   engine.sweeper.sweepOnce(engine.files, engine.config.appDataDir, log);
   // The application-data folder is created on demand, like the interface's writeJson does.
   return engine.store.open(engine.config.appDataDir / kRegistryName,
-                           {JsonFileStore::Caching::keep, kMaxJsonFileBytes, true, {}, {}}, log);
+                           {JsonFileStore::Caching::keep, kMaxJsonFileBytes, true, {}, {}, {}, {}},
+                           log);
 }
 
 /**

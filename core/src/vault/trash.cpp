@@ -163,6 +163,8 @@ boost::json::value movePageToTrash(EngineContext& engine, const LogSink& sink,
                    const auto item = trashItem("page", pages[*position], nowIsoTimestamp());
                    pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(*position));
                    listAt(edited, "trash").push_back(item);
+                   manifest.changedEntry("pages", pageId);
+                   manifest.changedEntry("trash", textAt(item, "id").value_or(""));
                    if (!manifest.touchAndSaveDeferred()) return nullptr;
                    return item;
                  });
@@ -202,6 +204,14 @@ boost::json::value moveFolderToTrash(EngineContext& engine, const LogSink& sink,
         stored.push_back(trashItem("folder", self, now));
         auto& trash = listAt(edited, "trash");
         for (const auto& item : stored) trash.push_back(item);
+        for (const auto& item : stored) {
+          const auto& original = item.at("originalData");
+          const bool isPage = textAt(item, "type") == "page";
+          manifest.changedEntry(isPage ? "pages" : "folders", textAt(original, "id").value_or(""));
+        }
+        for (const auto& item : stored) {
+          manifest.changedEntry("trash", textAt(item, "id").value_or(""));
+        }
         if (!manifest.touchAndSaveDeferred()) return nullptr;
         return stored;
       });
@@ -234,6 +244,8 @@ bool restoreFromTrash(EngineContext& engine, const LogSink& sink, std::string_vi
       log("Refusing a restore that would break the manifest:", {*broken});
       return false;
     }
+    manifest.changedEntry(isPage ? "pages" : "folders", textAt(entry, "id").value_or(""));
+    manifest.changedEntry("trash", itemId);
     auto& edited = manifest.edit();
     (isPage ? edited["pages"].get_array() : listAt(edited, "folders")).push_back(std::move(entry));
     auto& trash = edited["trash"].get_array();
@@ -256,6 +268,7 @@ bool permanentlyDeleteTrashItem(EngineContext& engine, const LogSink& sink,
     const auto vaultId = history::vaultIdIn(*loaded).value_or("");
     auto& trash = manifest.edit()["trash"].get_array();
     trash.erase(trash.begin() + static_cast<std::ptrdiff_t>(*position));
+    manifest.changedEntry("trash", itemId);
     // The manifest goes first, on disk: a crash before the file is removed
     // leaves an unlisted file, never an item whose file is already gone.
     if (!manifest.touchAndSave()) return false;
@@ -278,6 +291,7 @@ bool emptyTrash(EngineContext& engine, const LogSink& sink, std::string_view vau
     }
     const auto vaultId = history::vaultIdIn(*loaded).value_or("");
     listAt(manifest.edit(), "trash").clear();
+    manifest.changedWholeList("trash");
     if (!manifest.touchAndSave()) return false;
     removePageFiles(engine, log, vaultId, files);
     return true;

@@ -24,6 +24,10 @@ std::filesystem::path vaultManifestPath(std::string_view vaultPath) {
   return vaultMetaDir(vaultPath) / kManifestName;
 }
 
+std::filesystem::path vaultJournalPath(std::string_view vaultPath) {
+  return vaultMetaDir(vaultPath) / kJournalName;
+}
+
 bool isEngineId(std::string_view id) {
   constexpr std::string_view kShape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
   if (id.size() != kShape.size()) return false;

@@ -16,10 +16,13 @@ namespace vantelo::core {
 inline constexpr std::string_view kFormatVersion = "1.0.0";
 inline constexpr std::string_view kMetaDirName = ".vantelo";
 inline constexpr std::string_view kManifestName = "vault.json";
+// Entry changes not yet written into the manifest (see JsonFileStore).
+inline constexpr std::string_view kJournalName = "vault.journal";
 inline constexpr std::string_view kRegistryName = "vaults.json";
 
 std::filesystem::path vaultMetaDir(std::string_view vaultPath);
 std::filesystem::path vaultManifestPath(std::string_view vaultPath);
+std::filesystem::path vaultJournalPath(std::string_view vaultPath);
 
 /**
  * True for an id of the shape the engine gives pages and folders: lower-case

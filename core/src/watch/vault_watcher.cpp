@@ -210,7 +210,12 @@ void VaultWatcher::checkBatch(std::set<FileKey> touched, bool everything, bool f
     if (page) changedIds.push_back(id);
     if (manifest) change.manifestChanged = true;
   }
-  const auto listed = hooks_.listedPages ? hooks_.listedPages() : std::nullopt;
+  // The listed pages are a set built from the whole manifest under its lock:
+  // only asked for when a page file changed or vanished (now or within the
+  // window), not for every batch of the engine's own writes.
+  const bool pagesTouched = !changedIds.empty() || !removedIds.empty() ||
+                            vanished_.countAt(VanishedWindow::Clock::now()) > 0;
+  const auto listed = hooks_.listedPages && pagesTouched ? hooks_.listedPages() : std::nullopt;
   for (auto& id : changedIds) {
     (listed && !listed->contains(id) ? change.appeared : change.changed).push_back(std::move(id));
   }

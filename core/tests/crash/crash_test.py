@@ -57,7 +57,8 @@ def check_vault(vault, page_ids, acknowledged, in_flight):
     checked = 0
     for name in sorted(os.listdir(vault)) + [".vantelo/" + n for n in os.listdir(vault / ".vantelo")]:
         path = vault / name
-        if path.is_dir() or TEMPORARY_FILE.match(path.name):
+        # The manifest's journal is no JSON: the engine checks it when it starts.
+        if path.is_dir() or TEMPORARY_FILE.match(path.name) or path.suffix == ".journal":
             continue
         try:
             json.loads(path.read_text(encoding="utf-8"))

@@ -4,18 +4,18 @@ interface uses, one awaited at a time, and SIGKILLs it at a random moment
 during one of them. After every kill it checks the vault on disk:
 
 - every JSON file parses and the next start removes leftover temporary files;
-- the manifest holds together: an id sits in at most one of pages, folders and
+- after a start that replays the manifest's journal, the manifest holds together: an id sits in at most one of pages, folders and
   trash, every listed or trashed page has its file, parent ids name existing
   folders, and the folders form no cycle;
 - every entry, page file and registry record is in a state the model allows.
 
 The model keeps, per id, the set of states the disk may show. An acknowledged
-change the engine writes before replying leaves exactly its new state; one the
-engine may write later (moves into the trash, link-index updates) adds its new
-state to the old ones; the operation in flight when the process died may have
-happened or not. Timestamps are left out of the states: a change of
-`updatedAt` alone is written later too. After each check the model restarts
-from what the disk holds.
+change leaves exactly its new state, whether the manifest holds it yet or the
+manifest's journal does (the next start replays it); the operation in flight
+when the process died may have happened or not. Timestamps are left out of the
+states: a change of `updatedAt` alone waits for the manifest's next write
+without a journal record. After each check the model restarts from what the
+disk holds.
 
 Usage: operation_mix_test.py <path to vantelo> [--rounds N] [--seed S]
 """
@@ -36,8 +36,6 @@ from bridge import Bridge  # noqa: E402
 
 TEMPORARY_FILE = re.compile(r"^\..+\.tmp-\d+-\d+$")
 # Written by the background writer, so a kill may still find the earlier state.
-DEFERRED = {"vault.movePageToTrash", "vault.moveFolderToTrash", "page.updateLinkIndex",
-            "page.removeFromLinkIndex"}
 TIMESTAMPS = {"createdAt", "updatedAt", "deletedAt", "addedAt", "lastOpenedAt"}
 # A state no disk shows: the in-flight operation may leave its ids in any state.
 ANY = "any"
@@ -75,9 +73,29 @@ class Vault:
         self.registry = pathlib.Path(home) / ".local" / "share"
 
     def json_files(self):
+        # The manifest's journal is no JSON: the engine checks it when it starts.
         for folder in (self.path, self.path / ".vantelo", *self.registry.glob("*")):
             if folder.is_dir():
-                yield from (p for p in folder.iterdir() if p.is_file())
+                yield from (p for p in folder.iterdir() if p.is_file() and p.suffix != ".journal")
+
+    def parse_problems(self):
+        """Files that do not parse, as a killed process left them."""
+        problems = []
+        for path in self.json_files():
+            if TEMPORARY_FILE.match(path.name):
+                continue
+            try:
+                json.loads(path.read_text(encoding="utf-8"))
+            except (ValueError, UnicodeDecodeError) as error:
+                problems.append(f"{path.name} does not parse after the kill: {error}")
+        return problems
+
+    def settle(self, executable, env):
+        """Starts and ends the application once, as the next start would: it replays the
+        manifest's journal and writes the manifest out."""
+        bridge = Bridge(executable, env)
+        bridge.call("vault.openVault", {"vaultPath": str(self.path)})
+        bridge.close()
 
     def temporary_files(self):
         return {p for p in self.json_files() if TEMPORARY_FILE.match(p.name)}
@@ -267,17 +285,14 @@ class Model:
         self.allowed = {i: {s} for i, s in states.items()}
         self.versions = {i: {v} for i, v in versions.items()}
 
-    def record(self, before, after, deferred):
+    def record(self, before, after):
         for entry_id in set(before) | set(after):
             old, new = before.get(entry_id), after.get(entry_id)
             if old == new:
                 continue
             if old is None and new is not None and new[0] == "page":
                 self.versions[entry_id] = {0}  # a new page holds the tree it was created with
-            if deferred:
-                self.allowed.setdefault(entry_id, {old}).add(new)
-            else:
-                self.allowed[entry_id] = {new}
+            self.allowed[entry_id] = {new}
 
     def record_save(self, page_id, version, acknowledged):
         if acknowledged:
@@ -361,7 +376,7 @@ def main():
                     if command == "page.savePage":
                         model.record_save(args["pageId"], mix.version, True)
                     memory = memory_of(bridge, str(vault.path))
-                    model.record(before, memory_states(memory), command in DEFERRED)
+                    model.record(before, memory_states(memory))
             time.sleep(max(0.0, kill_at - time.monotonic()))
             bridge.kill()
             in_flight = reply is None
@@ -371,9 +386,11 @@ def main():
                     model.record_save(args["pageId"], mix.version, False)
                 model.loosen(touched)
 
-            found, states, versions, checked = vault.read()
+            found = vault.parse_problems()
+            vault.settle(options.vantelo, env)
+            settled, states, versions, checked = vault.read()
             files_checked += checked
-            found += model.problems(states, versions)
+            found += settled + model.problems(states, versions)
             if found:
                 problems += [f"round {round_number + 1} (seed {seed}) after {command}: {p}" for p in found]
                 break

@@ -22,6 +22,11 @@ void FaultyFileSystem::writeFileAtomic(const std::filesystem::path& path,
   inner_->writeFileAtomic(path, contents);
 }
 
+void FaultyFileSystem::appendFileSynced(const std::filesystem::path& path,
+                                        std::string_view contents) {
+  inner_->appendFileSynced(path, contents);
+}
+
 bool FaultyFileSystem::isWritable(const std::filesystem::path& path) {
   return inner_->isWritable(path);
 }

@@ -27,6 +27,7 @@ class FaultyFileSystem final : public FileSystem {
                        std::size_t maxBytes = kNoSizeLimit) override;
   FileStamp stamp(const std::filesystem::path& path) override;
   void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) override;
+  void appendFileSynced(const std::filesystem::path& path, std::string_view contents) override;
   bool isWritable(const std::filesystem::path& path) override;
   std::filesystem::path realPath(const std::filesystem::path& path) override;
   void createDirectories(const std::filesystem::path& path) override;

@@ -1,10 +1,10 @@
-// Manifest changes that lose no user content in a crash (moves into the
-// trash, link index updates, a page entry's new updatedAt) are acknowledged
-// before their write: memory answers until the background write, flush() and
-// the engine's end put them on disk, a failed write keeps them for the next
-// try, and a version changed on disk meanwhile (another process, a sync tool)
-// gets the waiting changes applied on top of it; only a version that cannot be
-// read is set aside, never overwritten.
+// With a write delay, manifest changes are acknowledged before the whole
+// manifest is written (made durable by the journal, or losing no user content
+// in a crash, like a page entry's new updatedAt): memory answers until the
+// background write, flush() and the engine's end put them on disk, a failed
+// write keeps them for the next try, and a version changed on disk meanwhile
+// (another process, a sync tool) gets the waiting changes applied on top of
+// it; only a version that cannot be read is set aside, never overwritten.
 
 #include <sys/stat.h>
 
@@ -103,9 +103,10 @@ TEST_F(DeferredWritesTest, TheBackgroundWriterWritesAfterTheDelayWithoutFlush) {
   EXPECT_EQ(trashedOnDisk(), std::vector{std::string(item.at("id").as_string())});
 }
 
-// A steady stream of changes must not push the write back for ever: the
-// first write lands about one delay after the first change.
-TEST_F(DeferredWritesTest, AStreamOfChangesIsWrittenOneDelayAfterTheFirst) {
+// The write waits for changes to pause, but a steady stream of them must not
+// push it back for ever: the first write lands within two delays of the first
+// change (the bound leaves room for a loaded machine).
+TEST_F(DeferredWritesTest, AStreamOfChangesIsWrittenWithinTwoDelaysOfTheFirst) {
   startDeferring(100ms);
   const auto inode = [&] {
     struct stat info {};
@@ -115,29 +116,33 @@ TEST_F(DeferredWritesTest, AStreamOfChangesIsWrittenOneDelayAfterTheFirst) {
   auto entry = manifest().at("pages").as_array()[0].as_object();
   const auto start = std::chrono::steady_clock::now();
   std::optional<std::chrono::steady_clock::duration> firstWrite;
-  for (int change = 0; std::chrono::steady_clock::now() - start < 500ms; ++change) {
+  for (int change = 0; std::chrono::steady_clock::now() - start < 700ms; ++change) {
     entry["updatedAt"] = "2030-01-01T00:00:" + std::to_string(10 + change % 50) + ".000Z";
     ASSERT_EQ(callDeferring("vault.savePageReference", {{"page", entry}}), json::value(true));
     if (!firstWrite && inode() != before) firstWrite = std::chrono::steady_clock::now() - start;
     std::this_thread::sleep_for(20ms);
   }
   ASSERT_TRUE(firstWrite.has_value()) << "nothing written while changes kept coming";
-  EXPECT_LT(*firstWrite, 250ms);
+  EXPECT_GE(*firstWrite, 100ms);
+  EXPECT_LT(*firstWrite, 500ms);
 }
 
-TEST_F(DeferredWritesTest, OnlyANewUpdatedAtOfAPageEntryWaits) {
+TEST_F(DeferredWritesTest, ANewUpdatedAtAloneWaitsWithoutAJournalRecord) {
+  const auto journal = manifestPath.parent_path() / "vault.journal";
   auto entry = manifest().at("pages").as_array()[0].as_object();
   entry["updatedAt"] = "2030-01-01T00:00:00.000Z";
   EXPECT_EQ(callDeferring("vault.savePageReference", {{"page", entry}}), true);
   EXPECT_NE(manifest().at("pages").as_array()[0].at("updatedAt"), "2030-01-01T00:00:00.000Z");
+  EXPECT_FALSE(std::filesystem::exists(journal));
 
   entry["title"] = "Renamed";
   EXPECT_EQ(callDeferring("vault.savePageReference", {{"page", entry}}), true);
-  EXPECT_EQ(manifest().at("pages").as_array()[0].as_object(), entry);
+  EXPECT_GT(std::filesystem::file_size(journal), 0u);
 }
 
-TEST_F(DeferredWritesTest, AnImmediateWriteCarriesWhatWaitsAndItsFailureKeepsIt) {
+TEST_F(DeferredWritesTest, AChangeNeitherJournalNorWholeWriteTakesIsRefusedAndWhatWaitsIsKept) {
   const auto itemId = std::string(moveToTrash().at("id").as_string());
+  files->failWritesAfter(0, manifestPath.parent_path() / "vault.journal");
   files->failRenames(manifestPath);
   EXPECT_TRUE(callDeferring("page.createFolder", {{"name", "F"}}).is_null());
   EXPECT_EQ(idsOf(callDeferring("vault.loadVaultTrash", {})), std::vector{itemId});
@@ -153,6 +158,7 @@ TEST_F(DeferredWritesTest, AnImmediateWriteCarriesWhatWaitsAndItsFailureKeepsIt)
   moveToTrash();  // nothing left to move: null, nothing waits
   const auto folder = callDeferring("page.createFolder", {{"name", "G"}});
   ASSERT_TRUE(folder.is_object());
+  deferring->flush();
   EXPECT_EQ(idsOf(manifest().at("folders")), std::vector{std::string(folder.at("id").as_string())});
 }
 

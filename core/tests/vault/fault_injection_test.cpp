@@ -227,6 +227,8 @@ TEST_F(DeferredFaultTest, AFailingDeferredEditDropsOnlyItself) {
     ASSERT_EQ(
         callDeferring("vault.restoreFromTrash", {{"itemId", disk.at("trash").at(0).at("id")}}),
         json::value(true));
+    // On disk before the next row edits the file, which would otherwise merge.
+    ASSERT_TRUE(deferring->flush());
   }
 }
 
@@ -272,6 +274,9 @@ class GatedFileSystem final : public fs::FileSystem {
   fs::FileStamp stamp(const std::filesystem::path& path) override { return inner_->stamp(path); }
   void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) override {
     inner_->writeFileAtomic(path, contents);
+  }
+  void appendFileSynced(const std::filesystem::path& path, std::string_view contents) override {
+    inner_->appendFileSynced(path, contents);
   }
   bool isWritable(const std::filesystem::path& path) override { return inner_->isWritable(path); }
   std::filesystem::path realPath(const std::filesystem::path& path) override {

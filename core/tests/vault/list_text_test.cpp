@@ -88,6 +88,7 @@ TEST_F(ListTextTest, NoTextOutlivesAChangeOfTheManifest) {
        }},
       {"a change whose write failed",
        [&] {
+         files->failWritesAfter(0, manifestPath.parent_path() / "vault.journal");
          files->failRenames(manifestPath);
          EXPECT_TRUE(callDeferring("page.createFolder", {{"name", "Lost"}}).is_null());
          files->clearFaults();

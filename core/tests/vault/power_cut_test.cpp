@@ -2,7 +2,8 @@
 // system stops at a random system call and drops everything not yet synced.
 // Afterwards a fresh engine must read back exactly what was acknowledged
 // before the operation that was cut, or that operation's whole result; every
-// listed page's file must parse.
+// listed page's file must parse. The same holds with the manifest's journal,
+// for cuts in an append and in the write-out that empties the journal.
 
 #include <cstdlib>
 #include <random>
@@ -61,11 +62,6 @@ class PowerCutTest : public EngineTest {
 
   using Operation = std::pair<std::string, json::object>;
 
-  void runOne(const std::string& path, const json::object& lists, int version) {
-    const auto [name, args] = choose(path, lists, version);
-    if (!name.empty()) call(name, args);
-  }
-
   /** One operation of the mix, chosen from what the vault holds now; no name when none fits. */
   Operation choose(const std::string& path, const json::object& lists, int version) {
     const auto& pages = lists.at("vault.loadVaultPages").as_array();
@@ -110,59 +106,97 @@ class PowerCutTest : public EngineTest {
                 with({{"itemId", idOf(trash.at(pick(trash.size())))}})};
     }
   }
+
+  enum class Writes { whole, journaled };
+  enum class Cut { operation, writeOut };
+
+  core::EngineConfig configFor(Writes writes) const {
+    return core::EngineConfig{appData,
+                              {home},
+                              writes == Writes::journaled ? std::chrono::milliseconds(3600000)
+                                                          : std::chrono::milliseconds(0)};
+  }
+
+  void runTrials(Writes writes, Cut cutAt) {
+    const core::LogSink quiet = [](std::string_view) {};
+    // `make stress` asks for many more trials.
+    const char* asked = std::getenv("VANTELO_POWER_CUT_TRIALS");
+    const int trials = asked != nullptr ? std::atoi(asked) : 60;
+    for (int trial = 0; trial < trials; ++trial) {
+      SCOPED_TRACE("trial " + std::to_string(trial));
+      // Each trial has its own vault and engine, so no state carries over from the last cut.
+      const auto path = (root / ("vault-" + std::to_string(trial))).string();
+      core::EngineCommands subject{configFor(writes), files};
+      subject.run("vault.createVault", {{"vaultPath", path}, {"name", "Cut"}}, quiet);
+      int version = 0;
+      const auto operations = 2 + pick(12);
+      for (std::size_t step = 0; step < operations; ++step) {
+        const auto [name, args] = choose(path, listsOf(subject, path), ++version);
+        if (!name.empty()) subject.run(name, args, quiet);
+      }
+
+      const auto before = listsOf(subject, path);
+      auto [name, args] = cutAt == Cut::writeOut ? Operation{} : choose(path, before, ++version);
+      if (cutAt == Cut::operation && name.empty()) continue;
+      // A twin of the vault shows the operation's whole result.
+      const auto twin = path + "-twin";
+      std::filesystem::copy(path, twin, std::filesystem::copy_options::recursive);
+
+      const auto cut = 1 + pick(24);
+      const auto stepsBefore = files->stepsTaken();
+      files->crashAfter(cut);
+      if (cutAt == Cut::writeOut) {
+        subject.flush();
+      } else {
+        subject.run(name, args, quiet);
+      }
+      const bool finishedBeforeTheCut = files->stepsTaken() - stepsBefore < cut;
+      const auto after = listsOf(subject, path);
+      files->restartAfterCrash();
+      files->clearFaults();
+
+      core::EngineCommands fresh{core::EngineConfig{appData, {home}}, files};
+      const auto onDisk = listsOf(fresh, path);
+      if (cutAt == Cut::writeOut) {
+        // A page entry's new updatedAt alone waits without a record: it may go.
+        EXPECT_EQ(withoutTimes(onDisk), withoutTimes(before))
+            << "an acknowledged change was lost.\non disk: " << json::serialize(onDisk)
+            << "\nacknowledged: " << json::serialize(before);
+      } else if (finishedBeforeTheCut) {
+        EXPECT_EQ(onDisk, after) << "an acknowledged change was lost";
+      } else {
+        args["vaultPath"] = twin;
+        core::EngineCommands twinEngine{core::EngineConfig{appData, {home}}, files};
+        twinEngine.run(name, args, quiet);
+        const bool creates = name == "page.createPage" || name == "page.createFolder";
+        const auto done = withoutTimes(listsOf(twinEngine, twin), creates);
+        EXPECT_TRUE(onDisk == before || withoutTimes(onDisk, creates) == done)
+            << name << " is half done.\non disk: " << json::serialize(onDisk)
+            << "\nbefore: " << json::serialize(before) << "\ndone: " << json::serialize(done);
+      }
+      for (const auto& page : onDisk.at("vault.loadVaultPages").as_array()) {
+        const auto loaded =
+            fresh.run("page.loadPage", {{"vaultPath", path}, {"pageId", page.at("id")}}, quiet);
+        EXPECT_TRUE(loaded.is_object()) << "page file of " << page.at("id") << " is unreadable";
+      }
+    }
+  }
 };
 
 TEST_F(PowerCutTest, AFreshStartFindsWhatWasAcknowledgedOrTheCutOperationWhole) {
-  const core::LogSink quiet = [](std::string_view) {};
-  // `make stress` asks for many more trials.
-  const char* asked = std::getenv("VANTELO_POWER_CUT_TRIALS");
-  const int trials = asked != nullptr ? std::atoi(asked) : 60;
-  for (int trial = 0; trial < trials; ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
-    // Each trial has its own vault, so no state carries over from the last cut.
-    const auto path = (root / ("vault-" + std::to_string(trial))).string();
-    call("vault.createVault", {{"vaultPath", path}, {"name", "Cut"}});
-    int version = 0;
-    const auto operations = 2 + pick(12);
-    for (std::size_t step = 0; step < operations; ++step)
-      runOne(path, listsOf(engine, path), ++version);
+  runTrials(Writes::whole, Cut::operation);
+}
 
-    const auto before = listsOf(engine, path);
-    auto [name, args] = choose(path, before, ++version);
-    if (name.empty()) continue;
-    // A twin of the vault shows the operation's whole result.
-    const auto twin = path + "-twin";
-    std::filesystem::copy(path, twin, std::filesystem::copy_options::recursive);
+// With the journal every change is one synced append; the manifest follows
+// only at the write-out, here never on its own.
+TEST_F(PowerCutTest, ACutAppendToTheJournalLosesNothingAcknowledged) {
+  runTrials(Writes::journaled, Cut::operation);
+}
 
-    const auto cut = 1 + pick(24);
-    const auto stepsBefore = files->stepsTaken();
-    files->crashAfter(cut);
-    call(name, args);
-    const bool finishedBeforeTheCut = files->stepsTaken() - stepsBefore < cut;
-    const auto after = listsOf(engine, path);
-    files->restartAfterCrash();
-    files->clearFaults();
-
-    core::EngineCommands fresh{core::EngineConfig{appData, {home}}, files};
-    const auto onDisk = listsOf(fresh, path);
-    if (finishedBeforeTheCut) {
-      EXPECT_EQ(onDisk, after) << "an acknowledged change was lost";
-    } else {
-      args["vaultPath"] = twin;
-      core::EngineCommands twinEngine{core::EngineConfig{appData, {home}}, files};
-      twinEngine.run(name, args, quiet);
-      const bool creates = name == "page.createPage" || name == "page.createFolder";
-      const auto done = withoutTimes(listsOf(twinEngine, twin), creates);
-      EXPECT_TRUE(onDisk == before || withoutTimes(onDisk, creates) == done)
-          << name << " is half done.\non disk: " << json::serialize(onDisk)
-          << "\nbefore: " << json::serialize(before) << "\ndone: " << json::serialize(done);
-    }
-    for (const auto& page : onDisk.at("vault.loadVaultPages").as_array()) {
-      const auto loaded =
-          fresh.run("page.loadPage", {{"vaultPath", path}, {"pageId", page.at("id")}}, quiet);
-      EXPECT_TRUE(loaded.is_object()) << "page file of " << page.at("id") << " is unreadable";
-    }
-  }
+// The write-out replaces the manifest, then the journal: a cut anywhere in
+// either leaves every acknowledged change readable.
+TEST_F(PowerCutTest, ACutWriteOutOrTrimOfTheJournalLosesNothingAcknowledged) {
+  runTrials(Writes::journaled, Cut::writeOut);
 }
 
 }  // namespace

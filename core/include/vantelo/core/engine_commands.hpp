@@ -38,10 +38,11 @@ struct EngineConfig {
   /** Folders `deleteVaultData` must never erase (the scope roots). */
   std::vector<std::filesystem::path> protectedRoots;
   /**
-   * How long manifest changes that lose no user content in a crash (link
-   * index updates, moves into the trash, a page entry's new `updatedAt`) wait
-   * in memory before one background write carries them all. Zero writes
-   * every change before its reply.
+   * How long a vault must be quiet before the whole manifest is written in
+   * the background. Meanwhile each entry change is made durable by a record
+   * appended to the manifest's journal (`.vantelo/vault.journal`), and
+   * changes that lose no user content in a crash wait in memory. Zero writes
+   * the whole manifest before every reply, without a journal.
    */
   std::chrono::milliseconds deferredWriteDelay{0};
   /** Where earlier versions of pages go; none in tests and tools that need no history. */
@@ -70,7 +71,7 @@ struct EngineConfig {
 };
 
 /** The delay the application runs with. */
-inline constexpr std::chrono::milliseconds kApplicationWriteDelay{250};
+inline constexpr std::chrono::milliseconds kApplicationWriteDelay{2000};
 
 /**
  * How long flush() waits for operations still holding a file before it gives

@@ -14,5 +14,10 @@ namespace vantelo::core {
 // hundred thousand pages.
 inline constexpr std::size_t kMaxJsonFileBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxManifestBytes = std::size_t{256} << 20;
+// A manifest's change journal is written out into the manifest once it holds
+// this much, so it stays small next to the manifest; the read limit leaves
+// room for records appended while a write-out runs.
+inline constexpr std::size_t kJournalWriteOutBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kMaxJournalBytes = std::size_t{64} << 20;
 
 }  // namespace vantelo::core

@@ -60,6 +60,12 @@ class FileSystem {
    */
   virtual void writeFileAtomic(const std::filesystem::path& path, std::string_view contents) = 0;
   /**
+   * Adds `contents` at the end of `path` (made when missing, and then its
+   * folder synced) and syncs the file before returning. A failure may leave
+   * part of `contents` at the end; the caller must cope with a torn tail.
+   */
+  virtual void appendFileSynced(const std::filesystem::path& path, std::string_view contents) = 0;
+  /**
    * Whether a write of `path` can be expected to succeed: the file (when it
    * exists) and its folder are writable. A hint for refusing a change up
    * front; the write itself still reports its own failure.
