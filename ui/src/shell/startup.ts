@@ -1,5 +1,4 @@
 // What the application root does once at start and on every new vault.
-import { initSandbox } from "../engine/sandbox";
 import { afterNextPaint } from "../layout/afterNextPaint";
 import { APP_MOUNTED_MARK } from "../layout/files/treeTiming";
 import { restoreTabState } from "../services/tabStateService";
@@ -8,6 +7,7 @@ import { useSettingsStore } from "../stores/settingsStore";
 import { useTabStore } from "../stores/tabStore";
 import { restoreUiState } from "../stores/uiStateStore";
 import { useVaultStore } from "../stores/vaultStore";
+import { reportPartFailure, workspacePart } from "./deferred/interfaceParts";
 import { openLaunchPath } from "./launch/openLaunchPath";
 
 /**
@@ -76,11 +76,28 @@ export function attachSandboxLoadOnVaultOpen(): () => void {
     unsubscribe();
     afterNextPaint(() => {
       setTimeout(() => {
-        void initSandbox().catch((error: unknown) => {
-          console.error("[V8-Expression] Failed to load the expression sandbox:", error);
-        });
+        // Imported here, not at the top: the picker's first script stays without it.
+        void import("../engine/sandbox")
+          .then(({ initSandbox }) => initSandbox())
+          .catch((error: unknown) => {
+            console.error("[V8-Expression] Failed to load the expression sandbox:", error);
+          });
       }, SANDBOX_WARM_UP_DELAY_MS);
     });
+  });
+  return unsubscribe;
+}
+
+/**
+ * The workspace's script is fetched as soon as a vault starts opening, from
+ * the picker or the command line, so it arrives while the vault's lists are
+ * read instead of after them.
+ */
+export function attachWorkspaceLoadOnVaultOpen(): () => void {
+  const unsubscribe = useVaultStore.subscribe((state) => {
+    if (!state.isLoading && !state.currentVault) return;
+    unsubscribe();
+    workspacePart.load().catch(reportPartFailure);
   });
   return unsubscribe;
 }
