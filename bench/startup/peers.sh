@@ -13,12 +13,13 @@
 # one (a before/after comparison). Packages: `VANTELO_BENCH=1
 # scripts/install-deps`, which this script runs when one is missing.
 #
-#   bench/startup/peers.sh [build-dir]     (REPS=5, PEERBENCH=../shared/peerbench)
+#   bench/startup/peers.sh [build-dir]     (REPS=5, PEERBENCH=<folder of the main checkout>/../shared/peerbench)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=${1:-build}
 reps=${REPS:-5}
-peerbench=${PEERBENCH:-$(cd .. && pwd)/shared/peerbench}
+# Beside the main checkout, also when this one is a linked worktree.
+peerbench=${PEERBENCH:-$(dirname "$(git rev-parse --path-format=absolute --git-common-dir)")/../shared/peerbench}
 exe=$PWD/$build_dir/host/vantelo
 baseline=${VANTELO_BASELINE:-}
 make_vault=$PWD/$build_dir/bench/startup/vantelo_make_vault
