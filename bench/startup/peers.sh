@@ -57,8 +57,14 @@ launch() {
   local rep=$1 n=$2 warmup=0
   shift 2
   ((rep == 1)) && warmup=1
+  # On a display it did not start, peerbench ends with a failed status even
+  # after a good run: its results file says how the launch went.
   "$peerbench/peerbench.sh" --display "$display" --reps 1 --warmup "$warmup" --n "$n" \
-    --shots '' --out "$scratch/run" "$@" >/dev/null 2>>"$scratch/peerbench.log"
+    --shots '' --out "$scratch/run" "$@" >/dev/null 2>>"$scratch/peerbench.log" || true
+  if [[ ! -s $scratch/run/results.jsonl ]]; then
+    tail -5 "$scratch/peerbench.log" >&2
+    exit 1
+  fi
   cat "$scratch/run/results.jsonl" >>"$scratch/all.jsonl"
   rm -rf "$scratch/run"
 }
