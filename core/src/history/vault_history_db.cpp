@@ -45,10 +45,6 @@ void createPrivateFile(const std::filesystem::path& file) {
   if (fd >= 0) ::close(fd);
 }
 
-bool isDamage(const SqliteError& error) {
-  return error.code() == SQLITE_NOTADB || error.code() == SQLITE_CORRUPT;
-}
-
 std::string titleOf(std::string_view text) {
   try {
     const auto page = json::parse(text);
@@ -72,7 +68,7 @@ VaultHistoryDb::VaultHistoryDb(const std::filesystem::path& file, int snapshotEv
     db_ = std::make_unique<Database>(file_);
     db_->exec(kSchema);
   } catch (const SqliteError& error) {
-    if (!isDamage(error)) throw;
+    if (!error.damaged()) throw;
     db_.reset();
     const auto aside = file_.string() + ".damaged-" + nowFileNameTimestamp();
     std::filesystem::rename(file_, aside);
@@ -170,7 +166,7 @@ std::vector<PageVersion> VaultHistoryDb::versions(std::string_view pageId) {
   std::vector<PageVersion> list;
   while (query.step()) {
     list.push_back({query.integer(0), query.integer(1),
-                    static_cast<std::uint64_t>(query.integer(2)), query.text(3)});
+                    static_cast<std::uint64_t>(query.integer(2)), std::string(query.text(3))});
   }
   return list;
 }
@@ -194,7 +190,8 @@ std::vector<DeletedPage> VaultHistoryDb::deleted(std::int64_t now) {
                   "ORDER BY deleted_at DESC");
   query.bind(1, now - kDeletedKeepMs);
   std::vector<DeletedPage> list;
-  while (query.step()) list.push_back({query.text(0), query.text(1), query.integer(2)});
+  while (query.step())
+    list.push_back({std::string(query.text(0)), std::string(query.text(1)), query.integer(2)});
   return list;
 }
 
@@ -254,7 +251,7 @@ void VaultHistoryDb::purgeDeleted(std::int64_t now) {
   Statement expired(db_->handle(), "SELECT page_id FROM deleted WHERE deleted_at <= ?");
   expired.bind(1, now - kDeletedKeepMs);
   std::vector<std::string> pages;
-  while (expired.step()) pages.push_back(expired.text(0));
+  while (expired.step()) pages.emplace_back(expired.text(0));
   Statement versions(db_->handle(), "DELETE FROM versions WHERE page_id = ?");
   Statement entry(db_->handle(), "DELETE FROM deleted WHERE page_id = ?");
   for (const auto& page : pages) {

@@ -15,10 +15,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "history/sqlite_db.hpp"
+#include "sqlite/sqlite_db.hpp"
 #include "vantelo/core/page_history.hpp"
 
 namespace vantelo::core::history {
+
+using sqlite::Database;
+using sqlite::SqliteError;
+using sqlite::Statement;
+using sqlite::Transaction;
 
 using HistoryLog = std::function<void(std::string_view line)>;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "search/fts_tokenizer.hpp"
 #include "search/query_text.hpp"
 
 namespace vantelo::core::search {
@@ -57,7 +58,7 @@ Database openWriter(const std::filesystem::path& path) {
   // its -wal and -shm files the database file's mode.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd >= 0) ::close(fd);
-  return Database(path, true);
+  return Database(path, true, registerTokenizer);
 }
 
 }  // namespace
@@ -160,7 +161,7 @@ std::unique_ptr<Database> IndexFile::takeReader() {
       return reader;
     }
   }
-  return std::make_unique<Database>(path_, false);
+  return std::make_unique<Database>(path_, false, registerTokenizer);
 }
 
 void IndexFile::returnReader(std::unique_ptr<Database> reader) {

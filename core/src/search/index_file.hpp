@@ -16,10 +16,14 @@
 #include <vector>
 
 #include "search/page_text.hpp"
-#include "search/sqlite_db.hpp"
+#include "sqlite/sqlite_db.hpp"
 #include "vantelo/fs/file_system.hpp"
 
 namespace vantelo::core::search {
+
+using sqlite::Database;
+using sqlite::SqliteError;
+using sqlite::Statement;
 
 /** Raised when the file holds an index of another format: set it aside and build anew. */
 class IndexFormatError : public std::runtime_error {

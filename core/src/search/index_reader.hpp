@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "search/query_text.hpp"
-#include "search/sqlite_db.hpp"
+#include "sqlite/sqlite_db.hpp"
 
 namespace vantelo::core::search {
+
+using sqlite::Database;
+using sqlite::Statement;
 
 inline constexpr std::size_t kRankWindow = 2000;
 inline constexpr std::size_t kMaxSnippets = 3;

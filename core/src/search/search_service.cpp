@@ -89,6 +89,9 @@ struct SearchService::Impl {
   std::condition_variable wake;
   std::condition_variable idle;
   std::map<std::string, std::shared_ptr<VaultState>, std::less<>> vaults;
+  // Ids of vaults whose data was deleted: their index files are removed by the
+  // indexing thread, so a rebuild in progress cannot bring one back.
+  std::vector<std::string> deletedVaultIds;
   bool stopping = false;
   bool busy = false;
   std::thread worker;
@@ -127,9 +130,19 @@ struct SearchService::Impl {
     std::unique_lock lock(mutex);
     while (true) {
       // Work waits for the engine: pages are read through it.
-      wake.wait(lock,
-                [this] { return stopping || (!engine.expired() && nextWorkLocked() != nullptr); });
+      wake.wait(lock, [this] {
+        return stopping || !deletedVaultIds.empty() ||
+               (!engine.expired() && nextWorkLocked() != nullptr);
+      });
       if (stopping) return;
+      if (!deletedVaultIds.empty()) {
+        const auto ids = std::exchange(deletedVaultIds, {});
+        lock.unlock();
+        for (const auto& id : ids) removeIndexFiles(indexFolder / indexFileName(id));
+        lock.lock();
+        idle.notify_all();
+        continue;
+      }
       auto vault = nextWorkLocked();
       const bool reconcile = std::exchange(vault->pendingReconcile, false);
       auto ids = std::exchange(vault->pendingIds, {});
@@ -186,6 +199,14 @@ struct SearchService::Impl {
       std::filesystem::rename(path.string() + extra, path.string() + extra + suffix, ignored);
     }
     log("[search] Search index set aside: " + path.string() + suffix);
+  }
+
+  void removeIndexFiles(const std::filesystem::path& path) {
+    for (const std::string extra : {"", "-wal", "-shm"}) {
+      std::error_code ignored;
+      std::filesystem::remove(path.string() + extra, ignored);
+    }
+    log("[search] Search index removed with its vault's data: " + path.string());
   }
 
   std::shared_ptr<IndexFile> openIndex(EngineCommands& engineNow, VaultState& vault) {
@@ -400,10 +421,18 @@ void SearchService::pageListChanged(std::string_view vaultPath) {
   impl_->wake.notify_all();
 }
 
+void SearchService::vaultDataDeleted(std::string_view vaultPath, std::string_view vaultId) {
+  std::lock_guard guard(impl_->mutex);
+  impl_->vaults.erase(std::string(vaultPath));
+  impl_->deletedVaultIds.emplace_back(vaultId);
+  impl_->wake.notify_all();
+}
+
 void SearchService::waitIdle() {
   std::unique_lock lock(impl_->mutex);
   impl_->idle.wait(lock, [this] {
-    return !impl_->busy && (impl_->engine.expired() || impl_->nextWorkLocked() == nullptr);
+    return !impl_->busy && impl_->deletedVaultIds.empty() &&
+           (impl_->engine.expired() || impl_->nextWorkLocked() == nullptr);
   });
 }
 
@@ -417,6 +446,9 @@ class ForwardedChanges : public PageChanges {
   }
   void pageListChanged(std::string_view vaultPath) override {
     if (auto service = service_.lock()) service->pageListChanged(vaultPath);
+  }
+  void vaultDataDeleted(std::string_view vaultPath, std::string_view vaultId) override {
+    if (auto service = service_.lock()) service->vaultDataDeleted(vaultPath, vaultId);
   }
 
  private:

@@ -222,6 +222,8 @@ bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_vie
       return false;
     }
     const auto owned = ownedEntries(*loaded);
+    // Copied: the parsed manifest is dropped with the changes still waiting.
+    const std::string vaultId(textAt(loaded->at("vault"), "id").value_or(""));
     // Changes still waiting for the manifest must not bring the folder back.
     manifest.file().discard();
     try {
@@ -231,6 +233,9 @@ bool deleteVaultData(EngineContext& engine, const LogSink& sink, std::string_vie
           folder, std::filesystem::path(kMetaDirName) / std::string(kManifestName), owned);
       if (!folderGone) {
         log("Kept the vault folder: it holds files that are not the vault's:", {folder.string()});
+      }
+      if (engine.config.pageChanges && !vaultId.empty()) {
+        engine.config.pageChanges->vaultDataDeleted(folder.string(), vaultId);
       }
       return true;
     } catch (const fs::FsError& error) {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "search/index_file.hpp"
-#include "search/sqlite_db.hpp"
 #include "search_fixture.hpp"
+#include "sqlite/sqlite_db.hpp"
 
 namespace vantelo::testing {
 namespace {
@@ -156,7 +156,7 @@ TEST_F(SearchTest, SetsAsideADamagedOrOlderIndexAndBuildsItAnew) {
            [](const std::filesystem::path& file) { writeFile(file, std::string(8192, 'x')); }},
           {"older format",
            [](const std::filesystem::path& file) {
-             core::search::Database db(file, false);
+             core::sqlite::Database db(file, false);
              db.exec("PRAGMA user_version=99");
            }},
       };
@@ -295,6 +295,21 @@ TEST(PageTextTest, TakesTextLeavesUnderDataAndChildrenUpToTheLimit) {
   const auto chinese = json::parse(R"({"page": {"content": {"children": [
       {"data": {"content": "无法"}}]}}})");
   EXPECT_EQ(core::search::extractPageText(chinese, 4).body, "无");
+}
+
+TEST_F(SearchTest, RemovesTheVaultsIndexWithItsDataAndKeepsOthers) {
+  createVault();
+  createPage("a", {"private words"});
+  search->waitIdle();
+  const auto otherVaultsIndex = indexFolder / "another-vault.sqlite3";
+  writeFile(otherVaultsIndex, "kept");
+  ASSERT_EQ(call("vault.deleteVaultData", {}), json::value(true));
+  search->waitIdle();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(indexFolder)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"another-vault.sqlite3"});
 }
 
 }  // namespace

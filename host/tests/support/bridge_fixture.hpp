@@ -73,6 +73,7 @@ class BridgeFixture {
   std::filesystem::path documents() const { return home_.path() / "Documents"; }
   const std::filesystem::path& outside() const { return outside_.path(); }
   bridge::HostContext& context() { return *context_; }
+  std::shared_ptr<const bridge::HostContext> sharedContext() const { return context_; }
   bridge::Dispatcher& dispatcher() { return dispatcher_; }
 
   std::vector<std::string> openedUris;

@@ -23,6 +23,11 @@ class PageChanges {
    * vault opened).
    */
   virtual void pageListChanged(std::string_view vaultPath) = 0;
+  /**
+   * The vault's data was deleted: what was derived from its pages (an index
+   * holding their text) goes with it, so no note text outlives the notes.
+   */
+  virtual void vaultDataDeleted(std::string_view vaultPath, std::string_view vaultId) = 0;
 };
 
 }  // namespace vantelo::core

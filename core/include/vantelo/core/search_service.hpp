@@ -54,6 +54,8 @@ class SearchService : public PageChanges {
   /** For the engine and for a watcher of outside changes: these pages may have changed. */
   void pagesChanged(std::string_view vaultPath, std::vector<std::string> pageIds) override;
   void pageListChanged(std::string_view vaultPath) override;
+  /** Removes the vault's index file once the indexing thread is done with it. */
+  void vaultDataDeleted(std::string_view vaultPath, std::string_view vaultId) override;
 
   /** Waits until the work queued so far is done (tests and benchmarks). */
   void waitIdle();

@@ -1,8 +1,6 @@
-#include "search/sqlite_db.hpp"
+#include "sqlite/sqlite_db.hpp"
 
-#include "search/fts_tokenizer.hpp"
-
-namespace vantelo::core::search {
+namespace vantelo::core::sqlite {
 
 void check(sqlite3* db, int code, std::string_view doing) {
   if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
@@ -17,16 +15,22 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
 
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
+Statement& Statement::bind(int index, std::int64_t number) {
+  check(db_, sqlite3_bind_int64(statement_, index, number), "bind");
+  return *this;
+}
+
 Statement& Statement::bind(int index, std::string_view text) {
   check(db_,
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT),
+        sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8),
         "bind");
   return *this;
 }
 
-Statement& Statement::bind(int index, std::int64_t number) {
-  check(db_, sqlite3_bind_int64(statement_, index, number), "bind");
+Statement& Statement::bindBlob(int index, std::string_view bytes) {
+  check(db_, sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT),
+        "bind");
   return *this;
 }
 
@@ -51,20 +55,30 @@ void Statement::reset() {
   sqlite3_clear_bindings(statement_);
 }
 
-std::string_view Statement::text(int column) const {
-  const auto* bytes = sqlite3_column_text(statement_, column);
-  const int size = sqlite3_column_bytes(statement_, column);
-  return bytes != nullptr ? std::string_view(reinterpret_cast<const char*>(bytes), size)
-                          : std::string_view();
-}
-
 std::int64_t Statement::integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
 double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
 
-Database::Database(const std::filesystem::path& path, bool create) {
+bool Statement::isNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::string_view Statement::text(int column) const {
+  const auto* bytes = sqlite3_column_text(statement_, column);
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+  return bytes != nullptr ? std::string_view(reinterpret_cast<const char*>(bytes), size)
+                          : std::string_view();
+}
+
+std::string_view Statement::blob(int column) const {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+  return bytes != nullptr ? std::string_view(bytes, size) : std::string_view();
+}
+
+Database::Database(const std::filesystem::path& path, bool create, Setup setup) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
@@ -75,8 +89,9 @@ Database::Database(const std::filesystem::path& path, bool create) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
+  if (setup == nullptr) return;
   try {
-    check(db_, registerTokenizer(db_), "register tokenizer");
+    check(db_, setup(db_), "set up connection");
   } catch (...) {
     sqlite3_close(db_);
     throw;
@@ -89,4 +104,15 @@ void Database::exec(std::string_view sql) {
   check(db_, sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr), "exec");
 }
 
-}  // namespace vantelo::core::search
+Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+  if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+  db_.exec("COMMIT");
+  done_ = true;
+}
+
+}  // namespace vantelo::core::sqlite
