@@ -41,8 +41,9 @@ export default defineConfig({
     cssCodeSplit: false,
     cssTarget: ["safari14"],
     target: "safari15",
-    // The expression sandbox's script carries its WebAssembly inlined.
-    chunkSizeWarningLimit: 1024,
+    // The workspace's script carries the editor and the component library;
+    // the expression sandbox's carries its WebAssembly inlined.
+    chunkSizeWarningLimit: 2048,
   },
   test: {
     environment: "happy-dom",

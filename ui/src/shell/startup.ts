@@ -1,6 +1,7 @@
 // What the application root does once at start and on every new vault.
 import { afterNextPaint } from "../layout/afterNextPaint";
 import { APP_MOUNTED_MARK } from "../layout/files/treeTiming";
+import { readLaunchPath } from "../services/launchService";
 import { restoreTabState } from "../services/tabStateService";
 import { windowService } from "../services/windowService";
 import { useSettingsStore } from "../stores/settingsStore";
@@ -28,12 +29,22 @@ export async function restoreThenLoadSettings(): Promise<void> {
 /** The picker's callback once a vault is open: the workspace size, centred. */
 export const onVaultOpen = (): Promise<void> => windowService.enlargeForWorkspace();
 
+/**
+ * With a folder on the command line the workspace is almost certainly next:
+ * its script is fetched while the settings load, not after them.
+ */
+async function fetchWorkspaceForLaunchFolder(): Promise<void> {
+  const launch = await readLaunchPath();
+  if (launch?.exists && launch.isDirectory) await workspacePart.load().catch(reportPartFailure);
+}
+
 let started: Promise<void> | null = null;
 
 /** The start-up sequence; a second call (a remount) joins the first. */
 export function startShell(): Promise<void> {
   started ??= (async () => {
     performance.mark(APP_MOUNTED_MARK);
+    void fetchWorkspaceForLaunchFolder();
     await restoreThenLoadSettings();
     await openLaunchPath(onVaultOpen);
   })();
