@@ -4,11 +4,15 @@
 // very same JSON: anything changed by hand (classes, events, extra data)
 // fails that test and is kept whole in the fallback form instead.
 import {
+  CODE_BLOCK_TYPE,
+  CODE_LANGUAGES,
   createCalloutBlock,
+  createCodeBlock,
   createDividerBlock,
   createHeadingBlock,
   createListBlock,
   createNoteLinkBlock,
+  createQuoteBlock,
   createTableBlock,
   createTextBlock,
   createWebLinkBlock,
@@ -26,6 +30,8 @@ export type BlockRecord =
   | { kind: "list"; listType: ListType; items: ListItemRecord[] }
   | { kind: "table"; rows: string[][] }
   | { kind: "callout"; type: CalloutType; content: string }
+  | { kind: "quote"; content: string }
+  | { kind: "code"; content: string; language: string }
   | { kind: "divider" }
   | { kind: "noteLink"; targetPageId: string; title: string }
   | { kind: "webLink"; url: string; title: string };
@@ -66,6 +72,10 @@ function buildBare(record: BlockRecord, ids: string[]): SchemaComponent {
       );
     case "callout":
       return createCalloutBlock(record.content, record.type);
+    case "quote":
+      return createQuoteBlock(record.content);
+    case "code":
+      return createCodeBlock(record.content, record.language);
     case "divider":
       return createDividerBlock();
     case "noteLink":
@@ -106,6 +116,14 @@ function recordOf(block: SchemaComponent): BlockRecord | null {
         { kind: "heading", level: data.level, content: data.content },
         data.formats,
       );
+    case "blockquote":
+      return text(data.content) ? { kind: "quote", content: data.content } : null;
+    case "pre":
+      return block.props?.["data-block-type"] === CODE_BLOCK_TYPE &&
+        text(data.content) &&
+        CODE_LANGUAGES.includes(data.language as (typeof CODE_LANGUAGES)[number])
+        ? { kind: "code", content: data.content, language: data.language as string }
+        : null;
     case "div":
       break;
     default:

@@ -1,8 +1,9 @@
 // One official block's record as Markdown nodes and back: paragraphs,
 // headings, lists (bullets, numbers, `- [ ]` tasks), GFM tables, callouts as
-// `> [!info]` quotes, thematic breaks, and the two link blocks as a paragraph
-// holding one link. Foreign Markdown with no block of its own (quotes, code,
-// raw HTML, footnotes) becomes text; nested lists are flattened in order.
+// `> [!info]` quotes, other quotes, fenced code with its language, thematic
+// breaks, and the two link blocks as a paragraph holding one link. Foreign
+// Markdown with no block of its own (raw HTML, footnotes) becomes text;
+// nested lists are flattened in order.
 import type {
   BlockContent,
   Blockquote,
@@ -13,6 +14,7 @@ import type {
   Table,
 } from "mdast";
 import { toString } from "mdast-util-to-string";
+import { CODE_LANGUAGES } from "../components-library/blocks";
 import { CALLOUT_TYPES, type BlockRecord, type ListItemRecord } from "./blockKinds";
 import { readPhrasing, writePhrasing, type LinkReader } from "./inlineText";
 
@@ -99,6 +101,17 @@ export function recordToMarkdown(record: BlockRecord, links: LinkCodec): RootCon
         children.push({ type: "paragraph", children: [{ type: "text", value: record.content }] });
       return { type: "blockquote", children };
     }
+    case "quote":
+      // A quote opening with a callout marker would come back as a callout.
+      if (!isParagraphText(record.content) || CALLOUT_MARKER.test(record.content)) return null;
+      return {
+        type: "blockquote",
+        children: [{ type: "paragraph", children: [{ type: "text", value: record.content }] }],
+      };
+    case "code":
+      return record.content.includes("\r")
+        ? null
+        : { type: "code", lang: record.language, value: record.content };
     case "divider":
       return { type: "thematicBreak" };
     case "noteLink": {
@@ -210,6 +223,12 @@ function tableRecord(table: Table): BlockRecord {
   };
 }
 
+/** A fence's language when the code block offers it; any other is shown as plain text. */
+function codeLanguage(lang: string | null | undefined): string {
+  const name = lang?.toLowerCase() ?? "";
+  return CODE_LANGUAGES.find((known) => known === name) ?? CODE_LANGUAGES[0];
+}
+
 function textOfParts(nodes: RootContent[]): string {
   return nodes
     .map((child) => toString(child, { includeHtml: false }))
@@ -233,9 +252,9 @@ export function markdownToRecords(node: RootContent, links: LinkCodec): BlockRec
     case "thematicBreak":
       return [{ kind: "divider" }];
     case "blockquote":
-      return [calloutRecord(node) ?? { kind: "text", content: textOfParts(node.children) }];
+      return [calloutRecord(node) ?? { kind: "quote", content: textOfParts(node.children) }];
     case "code":
-      return node.value ? [{ kind: "text", content: node.value }] : [];
+      return [{ kind: "code", content: node.value, language: codeLanguage(node.lang) }];
     case "html": {
       const content = node.value.replace(/<[^>]*>/g, "").trim();
       return content ? [{ kind: "text", content }] : [];

@@ -90,8 +90,22 @@ describe("Markdown import", () => {
       [{ kind: "callout", type: "warning", content: "Careful\nbody" }],
     ],
     ["unknown callout type", "> [!tip]\n> x", [{ kind: "callout", type: "info", content: "x" }]],
-    ["plain quote", "> quoted\n>\n> more", [text("quoted\nmore")]],
-    ["code block", "```js\nlet a = 1;\n```", [text("let a = 1;")]],
+    ["plain quote", "> quoted\n>\n> more", [{ kind: "quote", content: "quoted\nmore" }]],
+    [
+      "code block in a language offered",
+      "```JavaScript\nlet a = 1;\n```",
+      [{ kind: "code", content: "let a = 1;", language: "javascript" }],
+    ],
+    [
+      "code block in a language not offered",
+      "```haskell\nmain = pure ()\n```",
+      [{ kind: "code", content: "main = pure ()", language: "plaintext" }],
+    ],
+    [
+      "indented code",
+      "    indented",
+      [{ kind: "code", content: "indented", language: "plaintext" }],
+    ],
     ["divider", "***", [{ kind: "divider" }]],
     [
       "table",

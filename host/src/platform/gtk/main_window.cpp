@@ -118,12 +118,13 @@ gboolean MainWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
-// Linux has no application menu for a frameless window: the accelerators a
-// menu would carry (Quit, Close Window) are bound here instead.
+// Linux has no application menu for a frameless window: the accelerator a
+// menu would carry (Quit) is bound here instead. Ctrl+W is left to the
+// interface, where it closes the active tab, not the window and its tabs.
 gboolean MainWindow::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
   const bool control = (event->state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK;
   const guint key = gdk_keyval_to_lower(event->keyval);
-  if (control && (key == GDK_KEY_q || key == GDK_KEY_w)) {
+  if (control && key == GDK_KEY_q) {
     static_cast<MainWindow*>(self)->requestClose();
     return TRUE;
   }

@@ -1,9 +1,10 @@
 // The tab strip of the title bar. Renders nothing without tabs. Close
 // requests that would drop unsaved changes of the active tab are confirmed
-// first (see closeRequest).
+// first (see closeRequest), from the close buttons, the menu and Ctrl+W alike.
 import { useCallback, useState, type MouseEvent } from "react";
 import { useI18n } from "../../i18n/i18nContext";
 import { useTabStore } from "../../stores/tabStore";
+import { useWorkspaceKeys } from "../keys/useWorkspaceKeys";
 import {
   carryOut,
   requestNeedsConfirmation,
@@ -33,6 +34,7 @@ export function TabBar() {
     else carryOut(next);
   };
   const dismissMenu = useCallback(() => setMenu(null), []);
+  useWorkspaceKeys((tabId) => request({ kind: "single", tabId }));
 
   if (tabs.length === 0) return null;
 
