@@ -107,4 +107,16 @@ describe("tab and page keys", () => {
     expect(handle.app.appProcesses()).toHaveLength(1);
     expect(await browser().$('[data-testid="workspace"]').isExisting()).toBe(true);
   });
+
+  it("F1 lists every shortcut, grouped, and Esc closes the list", async () => {
+    await press("F1");
+    const list = browser().$('[role="dialog"] [data-testid="shortcut-list"]');
+    await list.waitForDisplayed({ timeout: 5_000 });
+    expect(await browser().$('[role="dialog"] h2').getText()).toBe("键盘快捷键");
+    expect(await list.$$("section").length).toBe(6);
+    await list.$("kbd=Ctrl+W").waitForExist({ timeout: 1_000 });
+    await handle.app.screenshot("shortcut-list-zh");
+    await press("Escape");
+    await list.waitForExist({ reverse: true, timeout: 5_000 });
+  });
 });

@@ -68,6 +68,40 @@ bool acceptablePageId(const ServiceLog& log, std::string_view pageId) {
   return false;
 }
 
+/**
+ * A listed page whose file another program removed: the version is written
+ * back whole (a save needs a file to save over). Never for a page the vault
+ * does not list (that is `restoreDeleted`), never over a file that is there.
+ */
+bool writeVanishedPage(EngineContext& engine, const LogSink& sink, const ServiceLog& log,
+                       std::string_view vaultPath, std::string_view pageId,
+                       boost::json::object pageFile, const Target& target) {
+  {
+    ManifestSession manifest(engine, vaultPath, log);
+    const auto* loaded = manifest.load();
+    if (loaded == nullptr) return false;
+    if (!findById(loaded->at("pages").get_array(), pageId)) {
+      log("Refusing to restore a page the vault does not list:", {pageId});
+      return false;
+    }
+  }
+  auto file = engine.store.open(
+      pageFilePath(vaultPath, pageId),
+      {JsonFileStore::Caching::none, kMaxJsonFileBytes, false, vaultPath, {}}, log);
+  if (engine.files.exists(file.path()) || engine.files.isSymlink(file.path())) {
+    log("Refusing to restore over a page file that is there:", {pageId});
+    return false;
+  }
+  auto& page = pageFile["page"].get_object();
+  page["updatedAt"] = nowIsoTimestamp();
+  if (!file.write(pageFile)) return false;
+  target.history->record(target.vaultId, pageId, json::stringify(pageFile, 2), "restore");
+  const auto* content = page.if_contains("content");
+  links::updateLinkIndex(engine, sink, vaultPath, pageId, textAt(page, "title").value_or(""),
+                         content ? *content : boost::json::value());
+  return true;
+}
+
 }  // namespace
 
 boost::json::array listVersions(EngineContext& engine, const LogSink& sink,
@@ -120,7 +154,6 @@ bool restoreVersion(EngineContext& engine, const LogSink& sink, std::string_view
     const auto& stored = page->at("page").get_object();
     const auto* content = stored.if_contains("content");
     if (content == nullptr) return false;
-    keepPageFileOnDisk(engine, log, target->vaultId, pageFilePath(vaultPath, pageId), "restore");
     const auto title = textAt(stored, "title");
     pages::SaveOptions options{title, std::nullopt, std::nullopt};
     for (const std::string_view key : {"icon", "iconType"}) {
@@ -128,7 +161,13 @@ bool restoreVersion(EngineContext& engine, const LogSink& sink, std::string_view
         (key == "icon" ? options.icon : options.iconType) = *value;
       }
     }
-    if (!pages::savePage(engine, sink, vaultPath, pageId, *content, options)) return false;
+    const auto path = pageFilePath(vaultPath, pageId);
+    if (!engine.files.exists(path) && !engine.files.isSymlink(path)) {
+      if (!writeVanishedPage(engine, sink, log, vaultPath, pageId, *page, *target)) return false;
+    } else {
+      keepPageFileOnDisk(engine, log, target->vaultId, path, "restore");
+      if (!pages::savePage(engine, sink, vaultPath, pageId, *content, options)) return false;
+    }
     // The tree shows the restored title and icon too.
     ManifestSession manifest(engine, vaultPath, log);
     const auto* loaded = manifest.load();

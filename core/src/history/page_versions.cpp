@@ -38,8 +38,11 @@ void keepPageFileOnDisk(EngineContext& engine, const ServiceLog& log, std::strin
   if (!engine.config.history || vaultId.empty() || !isEngineId(pageId)) return;
   try {
     if (!engine.files.exists(pageFile)) return;
-    engine.config.history->record(vaultId, pageId,
-                                  engine.files.readFile(pageFile, kMaxJsonFileBytes), reason);
+    // Page files lie in the vault folder itself.
+    const auto vaultPath = pageFile.parent_path().string();
+    engine.config.history->record(
+        vaultId, pageId, readVaultFile(engine.files, vaultPath, pageFile, kMaxJsonFileBytes),
+        reason);
   } catch (const std::exception& error) {
     log("Failed to keep a page version:", {pageId, error.what()});
   }

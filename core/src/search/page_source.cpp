@@ -96,7 +96,7 @@ std::optional<PageRecord> readPage(fs::FileSystem& files, std::string_view vault
   try {
     const auto path = pageFilePath(vaultPath, page.id);
     const auto stamp = files.stamp(path);
-    const auto file = json::parse(files.readFile(path, kMaxJsonFileBytes));
+    const auto file = json::parse(readVaultFile(files, vaultPath, path, kMaxJsonFileBytes));
     return PageRecord{
         page.id, {page.title, page.parentId, page.updatedAt, stamp}, extractPageText(file)};
   } catch (const std::exception&) {

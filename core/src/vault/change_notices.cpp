@@ -35,6 +35,11 @@ const std::unordered_map<std::string_view, Notice>& notices() {
       {"vault.adoptFoundPage", {Change::namedPage, "pageId", {}}},
       {"vault.restoreVanishedPages", {Change::pageList, {}, {}}},
       {"vault.acceptVanishedPages", {Change::pageList, {}, {}}},
+      {"vault.addEntries", {Change::pageList, {}, {}}},
+      {"vault.mergeManifestCopy", {Change::pageList, {}, {}}},
+      {"vault.rebuildManifest", {Change::pageList, {}, {}}},
+      {"history.restore", {Change::namedPage, "pageId", {}}},
+      {"history.restoreDeleted", {Change::namedPage, "pageId", {}}},
   };
   return table;
 }

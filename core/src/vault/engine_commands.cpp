@@ -139,6 +139,10 @@ std::unordered_map<std::string, Handler> commandTable() {
        [](E& e, const A& a, const L& l) -> boost::json::value {
          return outside::readConflictCopy(e, l, a.vaultPath(), a.text("name"));
        }},
+      {"vault.mergeManifestCopy",
+       [](E& e, const A& a, const L& l) -> boost::json::value {
+         return outside::mergeManifestCopy(e, l, a.vaultPath(), a.text("name"));
+       }},
       {"vault.dismissConflictCopy",
        [](E& e, const A& a, const L& l) -> boost::json::value {
          return outside::dismissConflictCopy(e, l, a.vaultPath(), a.text("name"));
@@ -350,7 +354,8 @@ struct EngineCommands::Impl {
           try {
             engine.config.history->record(
                 *id, pageId,
-                engine.files.readFile(pageFilePath(change.vaultPath, pageId), kMaxJsonFileBytes),
+                readVaultFile(engine.files, change.vaultPath,
+                              pageFilePath(change.vaultPath, pageId), kMaxJsonFileBytes),
                 "outside");
           } catch (const fs::FsError&) {
             // Gone again meanwhile: the next batch reports that.

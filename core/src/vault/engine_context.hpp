@@ -17,7 +17,7 @@ struct EngineContext {
       : config(std::move(configuration)),
         files(*fileSystem),
         store(std::move(fileSystem), config.deferredWriteDelay),
-        lock(config.lockFolder) {}
+        lock(config.lockFolder, config.onShowRequest) {}
 
   EngineConfig config;
   fs::FileSystem& files;

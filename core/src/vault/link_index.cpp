@@ -238,7 +238,8 @@ boost::json::object builtLinkIndex(fs::FileSystem& files, std::string_view vault
     if (!pageId || !isEngineId(*pageId)) continue;
     boost::json::value pageFile;
     try {
-      pageFile = json::parse(files.readFile(pageFilePath(vaultPath, *pageId), kMaxJsonFileBytes));
+      pageFile = json::parse(
+          readVaultFile(files, vaultPath, pageFilePath(vaultPath, *pageId), kMaxJsonFileBytes));
     } catch (const std::exception&) {
       continue;  // missing or damaged: it links nowhere
     }

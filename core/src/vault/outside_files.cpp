@@ -1,5 +1,9 @@
 #include "vault/outside_files.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "vantelo/json/json.hpp"
@@ -7,6 +11,7 @@
 #include "vault/guarded.hpp"
 #include "vault/json_access.hpp"
 #include "vault/manifest_entries.hpp"
+#include "vault/manifest_invariants.hpp"
 #include "vault/manifest_session.hpp"
 #include "vault/timestamps.hpp"
 #include "vault/trash.hpp"
@@ -118,8 +123,8 @@ boost::json::object outsideFiles(EngineContext& engine, const LogSink& sink,
     if (!isEngineId(id) || listed->contains(id)) continue;
     std::string title;
     try {
-      const auto file =
-          json::parse(engine.files.readFile(pageFilePath(vaultPath, id), kMaxJsonFileBytes));
+      const auto file = json::parse(
+          readVaultFile(engine.files, vaultPath, pageFilePath(vaultPath, id), kMaxJsonFileBytes));
       if (pageFileProblem(file)) continue;
       title = std::string(textAt(file.at("page"), "title").value_or(""));
     } catch (const std::exception&) {
@@ -141,8 +146,8 @@ boost::json::value adoptFoundPage(EngineContext& engine, const LogSink& sink,
   return guarded(
       log, "Failed to add found page:", boost::json::value(), [&]() -> boost::json::value {
         if (!isEngineId(pageId)) return nullptr;
-        const auto file =
-            json::parse(engine.files.readFile(pageFilePath(vaultPath, pageId), kMaxJsonFileBytes));
+        const auto file = json::parse(readVaultFile(
+            engine.files, vaultPath, pageFilePath(vaultPath, pageId), kMaxJsonFileBytes));
         if (auto problem = pageFileProblem(file)) {
           log("Failed to add found page:", {*problem});
           return nullptr;
@@ -168,15 +173,97 @@ boost::json::value adoptFoundPage(EngineContext& engine, const LogSink& sink,
 boost::json::value readConflictCopy(EngineContext& engine, const LogSink& sink,
                                     std::string_view vaultPath, std::string_view name) {
   const ServiceLog log(sink, kVaultService);
-  return guarded(log, "Failed to read conflict copy:", boost::json::value(),
-                 [&]() -> boost::json::value {
-                   const auto path = copyPath(vaultPath, name);
-                   if (!path) {
-                     log("Refusing a file that is not a conflict copy:", {name});
-                     return nullptr;
-                   }
-                   return json::parse(engine.files.readFile(*path, kMaxManifestBytes));
-                 });
+  return guarded(
+      log, "Failed to read conflict copy:", boost::json::value(), [&]() -> boost::json::value {
+        const auto path = copyPath(vaultPath, name);
+        if (!path) {
+          log("Refusing a file that is not a conflict copy:", {name});
+          return nullptr;
+        }
+        return json::parse(readVaultFile(engine.files, vaultPath, *path, kMaxManifestBytes));
+      });
+}
+
+boost::json::value mergeManifestCopy(EngineContext& engine, const LogSink& sink,
+                                     std::string_view vaultPath, std::string_view name) {
+  const ServiceLog log(sink, kVaultService);
+  return guarded(
+      log, "Failed to merge the manifest's conflict copy:", boost::json::value(),
+      [&]() -> boost::json::value {
+        const auto path = copyPath(vaultPath, name);
+        if (!path || !name.starts_with("vault")) {
+          log("Refusing a file that is not a conflict copy of the manifest:", {name});
+          return nullptr;
+        }
+        const auto copy =
+            json::parse(readVaultFile(engine.files, vaultPath, *path, kMaxManifestBytes));
+        if (!copy.is_object()) {
+          log("The conflict copy is not a manifest:", {name});
+          return nullptr;
+        }
+        ManifestSession manifest(engine, vaultPath, log);
+        const auto* loaded = manifest.load();
+        if (loaded == nullptr) return nullptr;
+        // The lists the manifest's promises are about, grown as entries come back.
+        const auto listOf = [&](std::string_view key) {
+          const auto* list = loaded->if_contains(key);
+          return list != nullptr && list->is_array() ? list->get_array() : boost::json::array();
+        };
+        boost::json::object lists{
+            {"pages", listOf("pages")}, {"folders", listOf("folders")}, {"trash", listOf("trash")}};
+        boost::json::object fresh{{"pages", boost::json::array()},
+                                  {"folders", boost::json::array()}};
+        std::unordered_set<std::string> listed;
+        for (const auto* key : {"pages", "folders"}) {
+          for (const auto& entry : lists.at(key).get_array()) {
+            if (const auto id = textAt(entry, "id")) listed.emplace(*id);
+          }
+        }
+        for (const auto& item : lists.at("trash").get_array()) {
+          if (!item.is_object()) continue;
+          if (const auto* original = item.get_object().if_contains("originalData")) {
+            if (const auto id = textAt(*original, "id")) listed.emplace(*id);
+          }
+        }
+        std::size_t added = 0;
+        for (const auto* key : {"folders", "pages"}) {
+          const auto* list = copy.get_object().if_contains(key);
+          if (list == nullptr || !list->is_array()) continue;
+          for (const auto& value : list->get_array()) {
+            const auto id = textAt(value, "id");
+            if (!value.is_object() || !id || !isEngineId(*id) ||
+                listed.contains(std::string(*id))) {
+              continue;
+            }
+            auto entry = value.get_object();
+            const auto parent = textAt(entry, "parentId");
+            if (parent && !findById(lists.at("folders").get_array(), *parent))
+              entry.erase("parentId");
+            const auto broken = std::string_view(key) == "pages"
+                                    ? invariants::pageEntryBreak(engine, vaultPath, lists, entry)
+                                    : invariants::folderEntryBreak(lists, entry);
+            if (broken) {
+              log("Leaving out an entry of the conflict copy:", {*id, *broken});
+              continue;
+            }
+            listed.emplace(*id);
+            lists[key].get_array().push_back(entry);
+            fresh[key].get_array().push_back(std::move(entry));
+            ++added;
+          }
+        }
+        if (added > 0) {
+          auto& edited = manifest.edit();
+          for (const auto* key : {"folders", "pages"}) {
+            for (const auto& entry : fresh.at(key).get_array())
+              listAt(edited, key).push_back(entry);
+          }
+          if (!manifest.touchAndSave()) return nullptr;
+        }
+        log("Merged the manifest's conflict copy:",
+            {name, std::to_string(added) + " entries added"});
+        return boost::json::object{{"added", added}};
+      });
 }
 
 bool dismissConflictCopy(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
@@ -191,14 +278,40 @@ bool dismissConflictCopy(EngineContext& engine, const LogSink& sink, std::string
     const auto page = pageOfCopy(name);
     if (page && engine.config.history) {
       if (const auto id = vaultId(engine, vaultPath)) {
-        engine.config.history->record(*id, *page, engine.files.readFile(*path, kMaxJsonFileBytes),
-                                      "merge");
+        engine.config.history->record(
+            *id, *page, readVaultFile(engine.files, vaultPath, *path, kMaxJsonFileBytes), "merge");
       }
     }
     engine.files.remove(*path);
     return true;
   });
 }
+
+namespace {
+
+constexpr std::size_t kRestoreThreads = 32;
+
+/** Puts one vanished page file back from history; why not, or nothing when it is back. */
+std::optional<std::string> restoreVanishedPage(EngineContext& engine, std::string_view vaultPath,
+                                               const std::optional<std::string>& vaultId,
+                                               const std::string& pageId) {
+  try {
+    const auto text = engine.config.history && vaultId
+                          ? engine.config.history->latest(*vaultId, pageId)
+                          : std::optional<std::string>();
+    if (!text) return "history holds no version";
+    const auto path = pageFilePath(vaultPath, pageId);
+    if (const auto link = linkBetween(engine.files, vaultPath, path)) {
+      return "refusing to write through the link " + link->string();
+    }
+    engine.files.writeFileAtomic(path, *text);
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+}  // namespace
 
 boost::json::object restoreVanishedPages(EngineContext& engine, const LogSink& sink,
                                          std::string_view vaultPath) {
@@ -213,17 +326,30 @@ boost::json::object restoreVanishedPages(EngineContext& engine, const LogSink& s
       if (loaded == nullptr) return false;
       vanished = vanishedPages(engine, vaultPath, *loaded);
     }
-    for (const auto& pageId : vanished) {
-      const auto text = engine.config.history && id ? engine.config.history->latest(*id, pageId)
-                                                    : std::optional<std::string>();
-      try {
-        if (!text) throw fs::FsError("history holds no version");
-        engine.files.writeFileAtomic(pageFilePath(vaultPath, pageId), *text);
-        result["restored"].get_array().emplace_back(pageId);
-      } catch (const fs::FsError& error) {
-        log("Failed to restore vanished page:", {pageId, error.what()});
-        result["missing"].get_array().emplace_back(pageId);
+    // Each page costs a history read and a synced write: the writes of a few
+    // threads at once share the disk's flushes, so 10,000 pages come back in
+    // seconds instead of a minute.
+    std::vector<std::optional<std::string>> failures(vanished.size());
+    std::atomic<std::size_t> next = 0;
+    const auto restoreSome = [&] {
+      for (std::size_t at = next++; at < vanished.size(); at = next++) {
+        failures[at] = restoreVanishedPage(engine, vaultPath, id, vanished[at]);
       }
+    };
+    {
+      std::vector<std::jthread> workers;
+      for (std::size_t n = 1; n < std::min(vanished.size(), kRestoreThreads); ++n) {
+        workers.emplace_back(restoreSome);
+      }
+      restoreSome();
+    }
+    for (std::size_t at = 0; at < vanished.size(); ++at) {
+      if (!failures[at]) {
+        result["restored"].get_array().emplace_back(vanished[at]);
+        continue;
+      }
+      log("Failed to restore vanished page:", {vanished[at], *failures[at]});
+      result["missing"].get_array().emplace_back(vanished[at]);
     }
     return true;
   });

@@ -31,6 +31,16 @@ boost::json::value adoptFoundPage(EngineContext& engine, const LogSink& sink,
 /** The parsed content of a conflict copy (by its bare file name), or null. */
 boost::json::value readConflictCopy(EngineContext& engine, const LogSink& sink,
                                     std::string_view vaultPath, std::string_view name);
+/**
+ * Merges a sync tool's conflict copy of the manifest (by its bare file name)
+ * into the live manifest, entry by entry: a folder or page listed only in the
+ * copy is added back (a page only with its file in the vault; a parent the
+ * manifest does not list is dropped, so the entry goes to the root); no live
+ * entry is removed or changed. `{added}`: how many came back; null when the
+ * copy cannot be read.
+ */
+boost::json::value mergeManifestCopy(EngineContext& engine, const LogSink& sink,
+                                     std::string_view vaultPath, std::string_view name);
 /** Removes a conflict copy once its content was merged (history keeps its text); true when gone. */
 bool dismissConflictCopy(EngineContext& engine, const LogSink& sink, std::string_view vaultPath,
                          std::string_view name);

@@ -62,7 +62,9 @@ void keepOutsideVersion(EngineContext& engine, const ServiceLog& log,
   copy.replace_extension();
   copy += ".conflict-" + nowFileNameTimestamp() + ".json";
   try {
-    engine.files.writeFileAtomic(copy, engine.files.readFile(path, kMaxJsonFileBytes));
+    const auto vaultPath = path.parent_path().string();
+    engine.files.writeFileAtomic(copy,
+                                 readVaultFile(engine.files, vaultPath, path, kMaxJsonFileBytes));
     log("Page file changed on disk since it was read; that version was kept as:", {copy.string()});
   } catch (const fs::FsError& error) {
     log("Failed to keep the page file's outside version:", {path.string(), error.what()});

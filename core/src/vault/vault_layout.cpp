@@ -73,6 +73,14 @@ std::optional<std::filesystem::path> linkBetween(fs::FileSystem& files,
   return std::nullopt;
 }
 
+std::string readVaultFile(fs::FileSystem& files, std::string_view vaultPath,
+                          const std::filesystem::path& file, std::size_t maxBytes) {
+  if (const auto link = linkBetween(files, vaultPath, file)) {
+    throw fs::FsError("refusing to read " + file.string() + " through the link " + link->string());
+  }
+  return files.readFile(file, maxBytes);
+}
+
 std::string displayPath(const std::filesystem::path& path) { return normalFolder(path).string(); }
 
 bool isSameOrAbove(const std::filesystem::path& path, const std::filesystem::path& root) {

@@ -48,6 +48,15 @@ std::optional<std::filesystem::path> linkBetween(fs::FileSystem& files,
                                                  const std::filesystem::path& folder,
                                                  const std::filesystem::path& file);
 
+/**
+ * The text of a file of the vault at `vaultPath`, read only when neither the
+ * file nor a folder on its way from the vault folder is a symbolic link: a
+ * synced or hand-made link could lead anywhere. Throws fs::FsError naming the
+ * link, like every other failed read.
+ */
+std::string readVaultFile(fs::FileSystem& files, std::string_view vaultPath,
+                          const std::filesystem::path& file, std::size_t maxBytes);
+
 /** The path as the host's path join writes it: normalised, "." and ".." folded. */
 std::string displayPath(const std::filesystem::path& path);
 

@@ -31,14 +31,21 @@ constexpr int kFailed = -2;
 
 }  // namespace
 
-VaultLock::VaultLock(std::filesystem::path lockFolder) : folder_(std::move(lockFolder)) {}
+VaultLock::VaultLock(std::filesystem::path lockFolder, std::function<void()> onShowRequest)
+    : folder_(std::move(lockFolder)), onShowRequest_(std::move(onShowRequest)) {}
 
 VaultLock::~VaultLock() {
+  // The socket goes before the lock, so no later holder's socket is removed.
+  showRequests_.reset();
   if (heldFd_ >= 0) ::close(heldFd_);
 }
 
 std::filesystem::path VaultLock::lockFileOf(const std::string& vaultFolder) const {
   return folder_ / (folderKey(vaultFolder) + ".lock");
+}
+
+std::filesystem::path VaultLock::socketOf(const std::string& vaultFolder) const {
+  return folder_ / (folderKey(vaultFolder) + ".sock");
 }
 
 int VaultLock::lockFile(const std::filesystem::path& path) const {
@@ -58,11 +65,18 @@ VaultLock::Result VaultLock::take(const std::string& vaultFolder) {
   std::lock_guard guard(mutex_);
   if (heldFd_ >= 0 && heldVault_ == vaultFolder) return Result::held;
   const int fd = lockFile(lockFileOf(vaultFolder));
-  if (fd == kHeldElsewhere) return Result::heldElsewhere;
+  if (fd == kHeldElsewhere) {
+    askToShow(socketOf(vaultFolder));
+    return Result::heldElsewhere;
+  }
   if (fd == kFailed) return Result::failed;
+  showRequests_.reset();
   if (heldFd_ >= 0) ::close(heldFd_);
   heldFd_ = fd;
   heldVault_ = vaultFolder;
+  if (onShowRequest_) {
+    showRequests_ = std::make_unique<ShowRequests>(socketOf(vaultFolder), onShowRequest_);
+  }
   return Result::held;
 }
 

@@ -2,6 +2,8 @@
 // history commands that read, restore and put back pages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/temp_folder.hpp"
 #include "vantelo/core/engine_commands.hpp"
 #include "vantelo/core/history_store.hpp"
@@ -166,6 +168,102 @@ TEST_F(EngineHistory, ClearForgetsTheVaultsVersions) {
   EXPECT_TRUE(call("history.list", {{"pageId", pageId}}).as_array().empty());
   EXPECT_THROW(call("history.setBudget", {{"budgetBytes", 0}}), CommandError);
   EXPECT_EQ(call("history.setBudget", {{"budgetBytes", 1 << 20}}), json::value(true));
+}
+
+// A page file that became a link (a sync tool, another program) may lead
+// anywhere: history never keeps what it points at, and nothing is written
+// through it.
+TEST_F(EngineHistory, PageFilesThatAreLinksNeverEnterHistory) {
+  namespace stdfs = std::filesystem;
+  const std::string secret = "kept-outside-the-vault";
+  const std::string copyName = ".sync-conflict-20260101-000000-ABCDEFG.json";
+  struct Case {
+    const char* name;
+    bool linkAsCopy;  // the link is a conflict copy beside the page, else the page file itself
+    std::function<void(const std::string& pageId, const json::value& firstVersion)> run;
+  };
+  const std::vector<Case> cases{
+      {"a move to the trash", false,
+       [this](const std::string& id, const json::value&) {
+         call("vault.movePageToTrash", {{"pageId", id}});
+       }},
+      {"a deletion for ever", false,
+       [this](const std::string& id, const json::value&) {
+         call("page.deletePage", {{"pageId", id}});
+       }},
+      {"a restore of a version", false,
+       [this](const std::string& id, const json::value& first) {
+         call("history.restore", {{"pageId", id}, {"versionId", first}});
+       }},
+      {"a conflict copy dismissed", true,
+       [&](const std::string& id, const json::value&) {
+         call("vault.dismissConflictCopy", {{"name", id + copyName}});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vault = root / (std::string("vault-") + c.name);
+    const auto pageId = createPage("Plan");
+    save(pageId, "first");
+    const auto firstVersion = call("history.list", {{"pageId", pageId}}).at(0).at("versionId");
+    const auto outside = root / "outside" / (pageId + ".json");
+    std::filesystem::create_directories(outside.parent_path());
+    testing::writeFile(outside, R"({"version":"1.0.0","page":{"id":")" + pageId +
+                                    R"(","title":"Plan","content":)" +
+                                    json::serialize(contentSaying(secret)) + "}}");
+    const auto link = vault / (c.linkAsCopy ? pageId + copyName : pageId + ".json");
+    stdfs::remove(link);
+    stdfs::create_symlink(outside, link);
+
+    c.run(pageId, firstVersion);
+
+    engine.flush();
+    const auto versions = call("history.list", {{"pageId", pageId}});
+    for (const auto& version : versions.as_array()) {
+      const auto text = json::serialize(
+          call("history.read", {{"pageId", pageId}, {"versionId", version.at("versionId")}}));
+      EXPECT_EQ(text.find(secret), std::string::npos) << version;
+    }
+  }
+}
+
+// Vanished pages come back from history, but never through a link left in their place.
+TEST_F(EngineHistory, VanishedPagesAreNotRestoredThroughALink) {
+  const auto pageId = createPage("Plan");
+  save(pageId, "first");
+  const auto link = vault / (pageId + ".json");
+  const auto pointedAt = root / "outside" / "gone.json";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(pointedAt, link);
+
+  const auto result = call("vault.restoreVanishedPages", {});
+
+  EXPECT_EQ(result.at("missing"), json::array({json::value(pageId)})) << logs;
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+  EXPECT_FALSE(std::filesystem::exists(pointedAt));
+}
+
+// Another program removed a page's file while the vault still lists it: a
+// version brings the file back; a page the vault no longer lists comes back
+// only through restoreDeleted.
+TEST_F(EngineHistory, AListedPageWhoseFileWasRemovedIsRestoredFromAVersion) {
+  const auto pageId = createPage("Plan");
+  save(pageId, "last words");
+  const auto newest = call("history.list", {{"pageId", pageId}}).at(0).at("versionId");
+  std::filesystem::remove(vault / (pageId + ".json"));
+
+  EXPECT_EQ(call("history.restore", {{"pageId", pageId}, {"versionId", newest}}), json::value(true))
+      << logs;
+  EXPECT_EQ(pageContent(pageId), json::value(contentSaying("last words")));
+  EXPECT_EQ(call("history.list", {{"pageId", pageId}}).at(0).at("reason"), "restore");
+
+  const auto unlisted = createPage("Unlisted");
+  save(unlisted, "words");
+  const auto version = call("history.list", {{"pageId", unlisted}}).at(0).at("versionId");
+  call("page.deletePage", {{"pageId", unlisted}});
+  EXPECT_EQ(call("history.restore", {{"pageId", unlisted}, {"versionId", version}}),
+            json::value(false));
+  EXPECT_FALSE(std::filesystem::exists(vault / (unlisted + ".json")));
 }
 
 }  // namespace

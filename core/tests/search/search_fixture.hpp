@@ -13,6 +13,7 @@
 
 #include "support/temp_folder.hpp"
 #include "vantelo/core/engine_commands.hpp"
+#include "vantelo/core/history_store.hpp"
 #include "vantelo/core/search_service.hpp"
 #include "vantelo/fs/posix_file_system.hpp"
 
@@ -46,6 +47,7 @@ class SearchTest : public ::testing::Test {
   std::shared_ptr<fs::FileSystem> files = fs::makePosixFileSystem();
   std::shared_ptr<core::SearchService> search;
   std::shared_ptr<core::EngineCommands> engine;
+  std::shared_ptr<core::HistoryStore> history;
   std::vector<std::string> logs;
 
   void SetUp() override { start(); }
@@ -57,6 +59,11 @@ class SearchTest : public ::testing::Test {
     core::EngineConfig config;
     config.appDataDir = root / "appdata";
     config.pageChanges = core::pageChangesFor(search);
+    core::HistoryStoreOptions historyOptions;
+    historyOptions.folder = root / "appdata" / "history";
+    historyOptions.saveGap = std::chrono::milliseconds(0);
+    history = std::make_shared<core::HistoryStore>(std::move(historyOptions));
+    config.history = history;
     engine = std::make_shared<core::EngineCommands>(config, files);
     search->attach(engine);
   }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <random>
 #include <set>
@@ -264,6 +265,83 @@ TEST_F(SearchTest, StaysInStepWithRandomChanges) {
                      : model.text.substr(model.text.find(' ') + 1,
                                          model.text.find("，") - model.text.find(' ') - 1);
     EXPECT_EQ(finds(piece, id, 200), model.live) << piece;
+  }
+}
+
+// Commands that put pages back or list page files written beside the engine
+// tell the index, like saves do; a page file that is a link is never read.
+TEST_F(SearchTest, FollowsPagesThatOtherCommandsPutBackOrList) {
+  struct Case {
+    const char* name;
+    std::string word;
+    bool found;
+    std::function<std::string(const std::string& word)> run;  // returns the page's id
+  };
+  const auto writePageFile = [this](const std::string& id, const std::string& word) {
+    json::object page{{"id", id},
+                      {"title", "Written beside"},
+                      {"createdAt", "2026-01-01T00:00:00.000Z"},
+                      {"updatedAt", "2026-01-01T00:00:00.000Z"},
+                      {"content", textContent({word})}};
+    writeFile(std::filesystem::path(vaultPath) / (id + ".json"),
+              json::serialize(json::object{{"version", "1.0.0"}, {"page", page}}));
+  };
+  const std::vector<Case> cases{
+      {"a version restored", "restoredword", true,
+       [this](const std::string& word) {
+         const auto id = createPage("Restored", {});
+         savePage(id, {word});
+         savePage(id, {"replacedword"});
+         const auto first = call("history.list", {{"pageId", id}}).as_array().back();
+         call("history.restore", {{"pageId", id}, {"versionId", first.at("versionId")}});
+         return id;
+       }},
+      {"a page deleted for ever put back", "undeletedword", true,
+       [this](const std::string& word) {
+         const auto id = createPage("Undeleted", {word});
+         call("page.deletePage", {{"pageId", id}});
+         call("history.restoreDeleted", {{"pageId", id}});
+         return id;
+       }},
+      {"entries added for page files written beside", "addedword", true,
+       [&](const std::string& word) {
+         const std::string id = "0badc0de-0000-4000-8000-0000000000a1";
+         writePageFile(id, word);
+         call("vault.addEntries",
+              {{"folders", json::array()},
+               {"pages", json::array({json::object{{"id", id},
+                                                   {"title", "Written beside"},
+                                                   {"filename", id + ".json"},
+                                                   {"createdAt", "2026-01-01T00:00:00.000Z"},
+                                                   {"updatedAt", "2026-01-01T00:00:00.000Z"}}})}});
+         return id;
+       }},
+      {"a manifest rebuilt from the page files", "rebuiltword", true,
+       [&](const std::string& word) {
+         const std::string id = "0badc0de-0000-4000-8000-0000000000a2";
+         writePageFile(id, word);
+         writeFile(std::filesystem::path(vaultPath) / ".vantelo" / "vault.json", "damaged");
+         call("vault.rebuildManifest", {});
+         return id;
+       }},
+      {"a page file replaced by a link", "linkedword", false,
+       [&](const std::string& word) {
+         const auto id = createPage("Linked", {"ownword"});
+         const auto outside = root / "outside" / (id + ".json");
+         std::filesystem::create_directories(outside.parent_path());
+         const auto pageFile = std::filesystem::path(vaultPath) / (id + ".json");
+         std::filesystem::rename(pageFile, outside);
+         writeFile(outside, readFile(outside).replace(readFile(outside).find("ownword"), 7, word));
+         std::filesystem::create_symlink(outside, pageFile);
+         call("vault.openVault", {});
+         return id;
+       }},
+  };
+  createVault();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto id = c.run(c.word);
+    EXPECT_EQ(finds(c.word, id), c.found);
   }
 }
 

@@ -46,6 +46,7 @@ TEST_F(EngineCommandsTest, ServesEveryStorageFunctionButTheDialogs) {
       "vault.loadVaultRegistry",
       "vault.loadVaultTrash",
       "vault.markVaultOpened",
+      "vault.mergeManifestCopy",
       "vault.moveFolderToTrash",
       "vault.movePageToTrash",
       "vault.openVault",

@@ -231,5 +231,79 @@ TEST_F(HostileFilesTest, LinkedVaultFilesAreRefusedAndWhatTheyPointAtIsKept) {
   }
 }
 
+// Files that appear in a vault (found pages, conflict copies, a page replaced
+// under the engine) come from other programs: one that is a link is never
+// followed, so what it points at reaches no reply and no file of the vault.
+TEST_F(HostileFilesTest, LinkedFilesFromOutsideAreNeverReadIntoTheVault) {
+  namespace stdfs = std::filesystem;
+  const std::string secret = "kept-outside-the-vault";
+  const auto outsidePage = root / "outside" / "page.json";
+  const std::string foundId = "0badc0de-0000-4000-8000-000000000001";
+  const auto page = createPage("P");
+  const std::string id(page.at("id").as_string());
+  ASSERT_TRUE(call("page.loadPage", args(json::value(id)).as_object()).is_object());
+  const std::string goodPage = readFile(vault / (id + ".json"));
+  struct Case {
+    const char* name;
+    stdfs::path link;
+    std::function<json::value()> run;
+  };
+  const auto at = [&](json::object extra) {
+    extra["vaultPath"] = vaultPath;
+    return extra;
+  };
+  const std::string pageCopy = id + ".sync-conflict-20260101-000000-ABCDEFG.json";
+  const std::string manifestCopy = "vault.sync-conflict-20260101-000000-ABCDEFG.json";
+  const std::vector<Case> cases{
+      {"a found page listed", vault / (foundId + ".json"),
+       [&] { return call("vault.outsideFiles", at({})); }},
+      {"a found page added", vault / (foundId + ".json"),
+       [&] {
+         return call("vault.adoptFoundPage", at({{"pageId", foundId}}));
+       }},
+      {"a page's conflict copy read", vault / pageCopy,
+       [&] {
+         return call("vault.readConflictCopy", at({{"name", pageCopy}}));
+       }},
+      {"the manifest's conflict copy read", manifestPath.parent_path() / manifestCopy,
+       [&] {
+         return call("vault.readConflictCopy", at({{"name", manifestCopy}}));
+       }},
+      {"a page replaced by a link under a save", vault / (id + ".json"),
+       [&] {
+         return call("page.savePage", at({{"pageId", id}, {"content", titleContent("ours")}}));
+       }},
+  };
+  const auto vaultFilesHolding = [&](const std::string& text) {
+    std::vector<std::string> holding;
+    for (const auto& entry : stdfs::recursive_directory_iterator(vault)) {
+      if (entry.is_symlink() || !entry.is_regular_file()) continue;
+      if (readFile(entry.path()).find(text) != std::string::npos) {
+        holding.push_back(entry.path().string());
+      }
+    }
+    return holding;
+  };
+  for (const auto& [name, link, run] : cases) {
+    SCOPED_TRACE(name);
+    writeText(outsidePage, R"({"version":"1.0.0","page":{"id":")" + foundId + R"(","title":")" +
+                               secret + R"(","content":{}}})");
+    stdfs::remove(link);
+    stdfs::create_symlink(outsidePage, link);
+
+    const auto result = run();
+
+    EXPECT_EQ(vantelo::json::stringify(result, 0).find(secret), std::string::npos);
+    EXPECT_EQ(vaultFilesHolding(secret), std::vector<std::string>());
+    stdfs::remove(link);
+    writeText(vault / (id + ".json"), goodPage);
+    for (const auto& entry : stdfs::directory_iterator(vault)) {
+      if (entry.path().filename().string().find(".conflict-") != std::string::npos) {
+        stdfs::remove(entry.path());
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantelo::testing

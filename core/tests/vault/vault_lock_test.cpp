@@ -1,7 +1,9 @@
 // One process per vault: the engine that opened a vault holds its lock; a
 // second one is refused with a message until the first lets go.
 
+#include <atomic>
 #include <optional>
+#include <vector>
 
 #include "vault/engine_fixture.hpp"
 
@@ -62,6 +64,42 @@ TEST_F(VaultLockTest, OpeningAnotherVaultLetsTheFirstGo) {
   ASSERT_TRUE(callOn(first, "vault.openVault", {{"vaultPath", otherPath}}, log).is_object());
   EXPECT_TRUE(callOn(second, "vault.openVault", {{"vaultPath", vaultPath}}, log).is_object());
   EXPECT_TRUE(callOn(second, "vault.openVault", {{"vaultPath", otherPath}}, log).is_null());
+}
+
+// The process holding a vault is asked to show its window when another one
+// finds the vault held; only a socket of the user's own is ever talked to.
+TEST_F(VaultLockTest, ASecondEngineAsksTheHolderToShowItsWindow) {
+  createVault();
+  std::atomic<int> requests = 0;
+  core::EngineConfig holding{appData, {home}};
+  holding.lockFolder = locks;
+  holding.onShowRequest = [&requests] { ++requests; };
+  core::EngineConfig asking{appData, {home}};
+  asking.lockFolder = locks;
+  core::EngineCommands first(holding, files);
+  std::string log;
+  ASSERT_TRUE(callOn(first, "vault.openVault", {{"vaultPath", vaultPath}}, log).is_object());
+  std::vector<std::filesystem::path> sockets;
+  for (const auto& entry : std::filesystem::directory_iterator(locks)) {
+    if (entry.is_socket()) sockets.push_back(entry.path());
+  }
+  ASSERT_EQ(sockets.size(), 1u) << "one socket beside the lock";
+  EXPECT_EQ(std::filesystem::status(sockets[0]).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  {
+    core::EngineCommands second(asking, files);
+    EXPECT_TRUE(callOn(second, "vault.openVault", {{"vaultPath", vaultPath}}, log).is_null());
+  }
+  EXPECT_EQ(requests.load(), 1);
+
+  // Something else in the socket's place is not the holder: nobody is asked, nothing hangs.
+  std::filesystem::remove(sockets[0]);
+  writeText(sockets[0], "show\n");
+  core::EngineCommands third(asking, files);
+  EXPECT_TRUE(callOn(third, "vault.openVault", {{"vaultPath", vaultPath}}, log).is_null());
+  EXPECT_EQ(requests.load(), 1);
+  EXPECT_EQ(readFile(sockets[0]), "show\n");
 }
 
 }  // namespace

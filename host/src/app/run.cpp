@@ -89,6 +89,8 @@ int serve(Mode mode, AppConfig config) {
   engineConfig.history = std::make_shared<core::HistoryStore>(std::move(history));
   engineConfig.pageChanges = core::pageChangesFor(search);
   engineConfig.lockFolder = std::filesystem::path(appData) / "locks";
+  // Only a window can be brought forward; the headless bridge listens for nobody.
+  if (mode != Mode::BridgeStdio) engineConfig.onShowRequest = [] { platform::presentMainWindow(); };
   engineConfig.onOutsideChange = [events](const core::OutsideChange& change) {
     events->emit(std::string(bridge::kOutsideChangeEvent), bridge::outsideChangePayload(change));
   };

@@ -58,6 +58,7 @@ describe("the two dictionaries", () => {
         "outside.pageMergedConflicts",
         "outside.restored",
         "outside.restoreMissing",
+        "outside.mergedManifestCopy",
         "editor.history.blocksDeleted",
         "find.resultCount",
         "history.removedCount",

@@ -1,11 +1,11 @@
 // The header above a page: its title (double click to rename), the unsaved
 // marker, the History button that opens the page's history panel, three
 // buttons that have no action yet and a "⋯" menu.
-import { Clock, MessageSquare, Share2, Star } from "lucide-react";
+import { Clock, Star } from "lucide-react";
 import { useRef, useState } from "react";
 import { HistoryPanel } from "../history/HistoryPanel";
 import { useTexts } from "../i18n/i18nContext";
-import { PageMoreMenu } from "../markdown/MarkdownMenus";
+import { PageActionsMenu } from "./pageMenu/PageActionsMenu";
 import { selectTabHasUnsavedChanges, useTabEditStateStore } from "../stores/tabEditStateStore";
 import { HOME_PAGE_ID, selectActiveTab, useTabStore } from "../stores/tabStore";
 import { selectPageById, useVaultStore } from "../stores/vaultStore";
@@ -112,10 +112,9 @@ export function PageHeader() {
           disabled={!page || !vaultPath}
           onClick={() => setHistoryOpen((open) => !open)}
         />
-        <IconButton icon={MessageSquare} size="sm" title={t.topbar.comments} />
         <IconButton icon={Star} size="sm" title={t.topbar.favorite} />
-        <IconButton icon={Share2} size="sm" title={t.topbar.share} />
-        <PageMoreMenu pageId={page ? page.id : null} />
+        <PageActionsMenu pageId={page ? page.id : null} opener="share" />
+        <PageActionsMenu pageId={page ? page.id : null} opener="more" />
       </div>
       {historyOpen && page && vaultPath && (
         <HistoryPanel

@@ -1,5 +1,5 @@
-// The "⋯" menus that reach Markdown: the files panel's (import, and export
-// of the whole vault) and the page header's (export of that page).
+// The files panel's "⋯" menu: Markdown import, and export of the whole vault.
+// A page's own export sits in the page header's menu.
 import { Download, Ellipsis, Upload } from "lucide-react";
 import { useState } from "react";
 import { useTexts } from "../i18n/i18nContext";
@@ -42,29 +42,6 @@ export function FilesMoreMenu() {
             icon={Download}
             label={t.markdown.exportAsMarkdown}
             onSelect={run(exportVault)}
-          />
-        </ContextMenu>
-      )}
-    </>
-  );
-}
-
-export function PageMoreMenu({ pageId }: { pageId: string | null }) {
-  const { t } = useTexts();
-  const menu = useMenuAnchor();
-  return (
-    <>
-      <IconButton icon={Ellipsis} size="sm" title={t.topbar.more} onClick={menu.open} />
-      {menu.position && (
-        <ContextMenu position={menu.position} onClose={menu.close}>
-          <MenuItem
-            icon={Download}
-            label={t.markdown.exportAsMarkdown}
-            disabled={!pageId}
-            onSelect={() => {
-              menu.close();
-              if (pageId) void exportAsMarkdown({ kind: "page", pageId });
-            }}
           />
         </ContextMenu>
       )}

@@ -1,7 +1,12 @@
 // Under the file tree: page files nobody lists (found pages) and the copies
 // sync tools made of conflicting versions, each with its action.
 import { useTexts } from "../i18n/i18nContext";
-import { adoptFoundPage, dismissConflictCopy, mergeConflictCopy } from "./outsideActions";
+import {
+  adoptFoundPage,
+  dismissConflictCopy,
+  mergeConflictCopy,
+  mergeManifestCopy,
+} from "./outsideActions";
 import { useOutsideStore } from "./useOutsideStore";
 
 const rowClass = "flex items-center justify-between gap-2 px-3 py-1 text-xs";
@@ -47,23 +52,26 @@ export function OutsideOffers() {
               <span className="truncate" title={copy.name}>
                 {copy.pageId ? copy.name : t.outside.manifestCopy}
               </span>
-              {copy.pageId ? (
+              <span className="flex shrink-0 gap-1">
                 <button
                   type="button"
                   className={actionClass}
-                  onClick={() => void mergeConflictCopy(copy)}
+                  onClick={() =>
+                    void (copy.pageId ? mergeConflictCopy(copy) : mergeManifestCopy(copy))
+                  }
                 >
                   {t.outside.merge}
                 </button>
-              ) : (
-                <button
-                  type="button"
-                  className={actionClass}
-                  onClick={() => void dismissConflictCopy(copy)}
-                >
-                  {t.outside.dismiss}
-                </button>
-              )}
+                {!copy.pageId && (
+                  <button
+                    type="button"
+                    className={actionClass}
+                    onClick={() => void dismissConflictCopy(copy)}
+                  >
+                    {t.outside.dismiss}
+                  </button>
+                )}
+              </span>
             </div>
           ))}
         </section>

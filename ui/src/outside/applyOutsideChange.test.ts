@@ -8,7 +8,7 @@ import { useVaultStore } from "../stores/vaultStore";
 import { listenForRemovedPageFiles, PAGE_FILE_REMOVED_EVENT } from "../editor/page/pageFileRemoved";
 import { selectPageStatus, usePageStatusStore } from "../stores/pageStatusStore";
 import { applyOutsideChange } from "./applyOutsideChange";
-import { rememberBase } from "./pageBases";
+import { forgetBases, rememberBase } from "./pageBases";
 import { useOutsideStore } from "./useOutsideStore";
 
 const VAULT = "/vaults/notes";
@@ -40,12 +40,22 @@ const change = (fields: Partial<OutsideChange>): OutsideChange => ({
 
 let onDisk: SchemaComponent;
 const calls: string[] = [];
+/** The page's history, newest first, as the engine would list it. */
+let stored: { savedAt: string; reason: string; content: SchemaComponent }[] = [];
 
 beforeEach(() => {
   calls.length = 0;
-  setBridgeTransport(async ({ cmd }) => {
+  stored = [];
+  forgetBases();
+  setBridgeTransport(async ({ cmd, args }) => {
     calls.push(cmd);
     if (cmd === "page.loadPage") return { ok: { page: { id: PAGE, content: onDisk } } };
+    if (cmd === "history.list")
+      return {
+        ok: stored.map(({ savedAt, reason }, versionId) => ({ versionId, savedAt, reason })),
+      };
+    if (cmd === "history.read")
+      return { ok: stored[(args as { versionId: number }).versionId].content };
     if (cmd === "vault.outsideFiles")
       return { ok: { foundPages: [], conflictCopies: [], writesHeld: false } };
     return { ok: [] };
@@ -97,6 +107,51 @@ describe("applyOutsideChange", () => {
     await pageDataEngine.flushPendingWrites(PAGE);
     expect(texts(saved[0])).toEqual(expected);
     expect(useOutsideStore.getState().notices[0].text).toMatch(/1/);
+  });
+
+  it.each([
+    {
+      name: "takes the base from history when the tab remembers none",
+      remembered: null,
+      history: [
+        { savedAt: "2026-01-01T00:00:00.000Z", content: page(block("a", "1"), block("b", "1")) },
+      ],
+      conflicts: 0,
+    },
+    {
+      name: "takes what the tab loaded when it is newer than the newest stored version",
+      remembered: page(block("a", "1"), block("b", "1")),
+      history: [
+        { savedAt: "2020-01-01T00:00:00.000Z", content: page(block("a", "0"), block("b", "0")) },
+      ],
+      conflicts: 0,
+    },
+    {
+      name: "takes a stored version newer than what the tab remembers",
+      remembered: page(block("a", "0"), block("b", "0")),
+      history: [
+        { savedAt: "2999-01-01T00:00:00.000Z", content: page(block("a", "1"), block("b", "1")) },
+      ],
+      conflicts: 0,
+    },
+    {
+      name: "keeps both versions of every differing block without history or a remembered base",
+      remembered: null,
+      history: [],
+      conflicts: 2,
+    },
+  ])("$name", async ({ remembered, history, conflicts }) => {
+    if (remembered) rememberBase(VAULT, PAGE, remembered);
+    onDisk = page(block("a", "1"), block("b", "theirs"));
+    // The engine recorded the arriving version before the window heard of it.
+    stored = [
+      { savedAt: "2999-01-02T00:00:00.000Z", reason: "outside", content: onDisk },
+      ...history.map((version) => ({ ...version, reason: "save" })),
+    ];
+    pageDataEngine.writePage(PAGE, VAULT, page(block("a", "ours"), block("b", "1")), () => {});
+    await applyOutsideChange(change({ changed: [PAGE] }));
+    const merged = texts(pageDataEngine.readPage(PAGE, VAULT));
+    expect(merged).toEqual(conflicts === 0 ? ["ours", "theirs"] : ["ours", "1", "1", "theirs"]);
   });
 
   it("forgets the undo steps of a page whose content came from outside", async () => {

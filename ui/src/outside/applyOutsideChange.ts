@@ -17,7 +17,8 @@ import { pageService } from "../services/pageService";
 import { vaultService } from "../services/vaultService";
 import { useVaultStore } from "../stores/vaultStore";
 import { mergeBlocks, mergeWithoutBase } from "./blockMerge";
-import { baseOf, rememberBase } from "./pageBases";
+import { mergeBaseOf } from "./mergeBase";
+import { rememberBase } from "./pageBases";
 import { useOutsideStore } from "./useOutsideStore";
 
 const texts = () => currentDictionary().outside;
@@ -41,8 +42,8 @@ async function reloadPage(vaultPath: string, pageId: string): Promise<void> {
   let conflicts = 0;
   if (pageDataEngine.hasUnsavedWrite(pageId)) {
     // The waiting write saves the merged tree: read again at write time.
+    const base = await mergeBaseOf(vaultPath, pageId, theirs);
     const ours = pageDataEngine.readPage(pageId, vaultPath) ?? shown;
-    const base = baseOf(vaultPath, pageId);
     const merged = base ? mergeBlocks(base, ours, theirs) : mergeWithoutBase(ours, theirs);
     conflicts = merged.conflicts;
     pageDataEngine.setPage(pageId, vaultPath, merged.content);

@@ -80,6 +80,27 @@ export async function mergeConflictCopy(copy: ConflictCopy): Promise<void> {
   await refreshOffers(path);
 }
 
+/**
+ * A copy of the vault's page list: what it lists and the live list lacks
+ * comes back into the tree; nothing live is removed. The copy goes once merged.
+ */
+export async function mergeManifestCopy(copy: ConflictCopy): Promise<void> {
+  const path = vaultPath();
+  if (!path || copy.pageId) return;
+  const merged = await outsideService.mergeManifestCopy(path, copy.name);
+  if (!merged) {
+    useOutsideStore.getState().notify(texts().manifestCopyUnreadable);
+    return;
+  }
+  await outsideService.dismissConflictCopy(path, copy.name);
+  const folders = await vaultService.loadVaultFolders(path);
+  useVaultStore.getState().setFolders(folders);
+  useOutsideStore
+    .getState()
+    .notify(fillPlaceholder(texts().mergedManifestCopy, "count", merged.added));
+  await relist(path);
+}
+
 export async function dismissConflictCopy(copy: ConflictCopy): Promise<void> {
   const path = vaultPath();
   if (!path) return;

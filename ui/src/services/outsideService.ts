@@ -67,6 +67,13 @@ export const outsideService = {
     ),
   readConflictCopy: (vaultPath: string, name: string): Promise<unknown> =>
     call("readConflictCopy", "Failed to read conflict copy:", { vaultPath, name }, () => null),
+  mergeManifestCopy: (vaultPath: string, name: string): Promise<{ added: number } | null> =>
+    call<{ added: number } | null>(
+      "mergeManifestCopy",
+      "Failed to merge the manifest's conflict copy:",
+      { vaultPath, name },
+      () => null,
+    ),
   dismissConflictCopy: (vaultPath: string, name: string): Promise<boolean> =>
     call(
       "dismissConflictCopy",

@@ -1,14 +1,15 @@
 // The top of the interface below the providers: starts the restore and
 // settings load once, then shows the vault picker while no vault is open and
-// the workspace once one is. The settings dialog is mounted in both, so it
-// opens from the picker too. The workspace and the settings dialog come in
-// scripts of their own (shell/deferred): the picker's first frame waits for
-// neither.
+// the workspace once one is. The settings and shortcut dialogs are mounted
+// in both, so they open from the picker too. The workspace and the settings
+// dialog come in scripts of their own (shell/deferred): the picker's first
+// frame waits for neither.
 import { useEffect } from "react";
 import { selectInitialized, useSettingsStore } from "../stores/settingsStore";
 import { selectCurrentVault, useVaultStore } from "../stores/vaultStore";
 import { reportPartFailure, settingsDialogPart, workspacePart } from "./deferred/interfaceParts";
 import { VaultPicker } from "./picker/VaultPicker";
+import { ShortcutDialog } from "./shortcuts/ShortcutDialog";
 import { onVaultOpen, startShell } from "./startup";
 
 const enlargeWindow = () => void onVaultOpen();
@@ -43,6 +44,7 @@ export function AppRoot() {
     <div className="h-full" data-settings-ready={settingsReady}>
       {currentVault ? <WorkspaceSlot /> : <VaultPicker onVaultOpen={enlargeWindow} />}
       <SettingsDialogSlot />
+      <ShortcutDialog />
     </div>
   );
 }

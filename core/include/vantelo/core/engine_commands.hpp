@@ -61,6 +61,12 @@ struct EngineConfig {
   std::chrono::milliseconds watchSettle{100};
   /** Told of every change to pages (the search index); none in tests and tools. */
   std::shared_ptr<PageChanges> pageChanges{};
+  /**
+   * Called (on a thread of its own) when a later process found the vault
+   * this engine holds open and asks for this process's window to be shown.
+   * Without it, or without a lock folder, nobody is listening.
+   */
+  std::function<void()> onShowRequest{};
 };
 
 /** The delay the application runs with. */

@@ -81,6 +81,12 @@ struct WindowSetup {
   std::function<void()> acknowledgeCloseSignal;
 };
 
+/**
+ * Brings the running main window forward, from any thread (another process
+ * asked, having found the vault open here); nothing when no window runs.
+ */
+void presentMainWindow();
+
 /** Builds the web context, page and window, registers the window-bound commands, runs the loop. */
 int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
                   const std::shared_ptr<bridge::HostContext>& context, bridge::EventHub& events);

@@ -90,7 +90,16 @@ guint watchCloseSignals(const WindowSetup& setup, MainWindow& window) {
       new Watch{&setup, &window}, [](gpointer data) { delete static_cast<Watch*>(data); });
 }
 
+// The window runMainWindow shows; touched on the main loop only.
+MainWindow* shownWindow = nullptr;
+
 }  // namespace
+
+void presentMainWindow() {
+  runOnMainLoop([] {
+    if (shownWindow != nullptr) gtk_window_present(shownWindow->window());
+  });
+}
 
 int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
                   const std::shared_ptr<bridge::HostContext>& context, bridge::EventHub& events) {
@@ -130,7 +139,9 @@ int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
   webkit_web_view_load_uri(view, setup.window.url.c_str());
   gtk_widget_show_all(GTK_WIDGET(window.window()));
   gtk_widget_grab_focus(GTK_WIDGET(view));
+  shownWindow = &window;
   gtk_main();
+  shownWindow = nullptr;
 
   if (signalWatch != 0) g_source_remove(signalWatch);
   events.setDeliver(nullptr);

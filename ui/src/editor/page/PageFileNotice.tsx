@@ -1,8 +1,10 @@
 // The notice above a page whose file is gone or whose save the engine
 // refused. The text on screen is still held by the tab; the notice offers to
-// keep it as a new page, which replaces this page's tab.
+// keep it as a new page, which replaces this page's tab, and a gone page to
+// be restored from history.
 import { useState } from "react";
 import type { SchemaComponent } from "../../engine/model";
+import { restoreGonePage } from "../../history/restoreGonePage";
 import { useTexts } from "../../i18n/i18nContext";
 import { pageService } from "../../services/pageService";
 import { usePageStatusStore, type PageFileStatus } from "../../stores/pageStatusStore";
@@ -27,6 +29,15 @@ export function PageFileNotice({ status, pageId, vaultPath, currentTree }: PageF
   const { t } = useTexts();
   const [busy, setBusy] = useState(false);
   const [failed, setFailed] = useState(false);
+  const [restoreFailed, setRestoreFailed] = useState(false);
+
+  const restore = async () => {
+    if (busy) return;
+    setBusy(true);
+    const restored = await restoreGonePage(vaultPath, pageId, currentTree());
+    setBusy(false);
+    setRestoreFailed(!restored);
+  };
 
   const saveAsNewPage = async () => {
     const content = currentTree();
@@ -58,7 +69,18 @@ export function PageFileNotice({ status, pageId, vaultPath, currentTree }: PageF
       <span className="min-w-0 flex-1">
         {status === "gone" ? t.editor.pageGone : t.editor.pageSaveRefused}
         {failed && <> {t.editor.saveAsNewPageFailed}</>}
+        {restoreFailed && <> {t.editor.restoreGonePageFailed}</>}
       </span>
+      {status === "gone" && (
+        <button
+          type="button"
+          disabled={busy}
+          onClick={() => void restore()}
+          className="rounded-md border border-destructive/40 bg-background px-2 py-1 text-xs text-foreground hover:bg-accent disabled:opacity-50"
+        >
+          {t.editor.restoreGonePage}
+        </button>
+      )}
       <button
         type="button"
         disabled={busy}

@@ -1,7 +1,8 @@
 // The tab strip of the title bar. Renders nothing without tabs. Close
 // requests that would drop unsaved changes of the active tab are confirmed
 // first (see closeRequest), from the close buttons, the menu and Ctrl+W alike.
-import { useCallback, useState, type MouseEvent } from "react";
+// Tabs shrink to their minimum width, then the strip scrolls, by the wheel too.
+import { useCallback, useEffect, useRef, useState, type MouseEvent, type WheelEvent } from "react";
 import { useI18n } from "../../i18n/i18nContext";
 import { useTabStore } from "../../stores/tabStore";
 import { useWorkspaceKeys } from "../keys/useWorkspaceKeys";
@@ -35,6 +36,15 @@ export function TabBar() {
   };
   const dismissMenu = useCallback(() => setMenu(null), []);
   useWorkspaceKeys((tabId) => request({ kind: "single", tabId }));
+  const strip = useRef<HTMLDivElement>(null);
+
+  // The active tab is always in view, however it became active.
+  useEffect(() => {
+    if (!activeTabId) return;
+    strip.current
+      ?.querySelector(`[data-tab-id="${CSS.escape(activeTabId)}"]`)
+      ?.scrollIntoView?.({ block: "nearest", inline: "nearest" });
+  }, [activeTabId, tabs.length]);
 
   if (tabs.length === 0) return null;
 
@@ -46,6 +56,11 @@ export function TabBar() {
     if (menu) request({ kind, tabId: menu.tabId });
     setMenu(null);
   };
+  // A mouse wheel has no horizontal axis: its turns scroll the strip sideways.
+  const scrollSideways = (event: WheelEvent<HTMLDivElement>) => {
+    if (Math.abs(event.deltaY) > Math.abs(event.deltaX))
+      event.currentTarget.scrollLeft += event.deltaY;
+  };
   const proceed = () => {
     if (pending) carryOut(pending);
     setPending(null);
@@ -54,7 +69,9 @@ export function TabBar() {
   return (
     <>
       <div
+        ref={strip}
         role="tablist"
+        onWheel={scrollSideways}
         className="flex min-w-0 items-center gap-1 overflow-x-auto px-1 [scrollbar-width:none] [&::-webkit-scrollbar]:hidden"
       >
         {tabs.map((tab) => (

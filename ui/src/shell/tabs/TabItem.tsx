@@ -38,7 +38,7 @@ export function TabItem({
       onKeyDown={(event) => (event.key === "Enter" || event.key === " ") && onActivate()}
       onContextMenu={onContextMenu}
       className={clsx(
-        "group relative flex h-8 min-w-[120px] max-w-[240px] shrink-0 cursor-default items-center gap-2 rounded-md pr-3 transition-colors",
+        "group relative flex h-8 min-w-[120px] max-w-[240px] flex-[0_1_240px] cursor-default items-center gap-2 rounded-md pr-3 transition-colors",
         active
           ? "text-foreground"
           : "text-muted-foreground hover:bg-black/5 hover:text-foreground dark:hover:bg-white/5",

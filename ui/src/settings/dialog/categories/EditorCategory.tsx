@@ -1,4 +1,5 @@
 import { useTexts } from "../../../i18n/i18nContext";
+import { ShortcutList } from "../../../shell/shortcuts/ShortcutList";
 import { useSettingsStore } from "../../../stores/settingsStore";
 import { autoSaveDelayFromField } from "../fieldValues";
 import { NumberField } from "../NumberField";
@@ -38,16 +39,9 @@ export function EditorCategory() {
         checked={editor.markdownShortcuts !== false}
         onChange={(markdownShortcuts) => updateEditor({ markdownShortcuts })}
       />
-      <SettingRow label={texts.shortcuts} description={texts.shortcutSlashInput}>
-        {(labelId) => (
-          <kbd
-            aria-labelledby={labelId}
-            className="rounded border border-border bg-muted px-2 py-0.5 font-mono text-xs"
-          >
-            Ctrl+/
-          </kbd>
-        )}
-      </SettingRow>
+      <section aria-label={texts.shortcuts} className="py-3">
+        <ShortcutList />
+      </section>
     </>
   );
 }
