@@ -88,6 +88,8 @@ for ((rep = 1; rep <= reps; rep++)); do
   launch "$rep" 100 cherrytree
   launch "$rep" 100 zim
 done
+# $PB_HOME and $PB_DATA stay unexpanded here: peerbench sets them per launch.
+# shellcheck disable=SC2016
 for ((rep = 1; rep <= reps; rep++)); do
   vault_args=(--data "$vault" --prep 'cp -r "$PB_DATA" "$PB_HOME/vault"')
   vantelo "$rep" 5000 vantelo-path "$exe" '$PB_HOME/vault'
