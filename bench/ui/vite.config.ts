@@ -6,8 +6,13 @@ import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 
 const variant = process.env.BENCH_EVALUATOR === "plain" ? "plain" : "sandbox";
-// BENCH_ENTRY=pageview builds the page view bench (bench-pageview.js) instead.
-const pageView = process.env.BENCH_ENTRY === "pageview";
+// BENCH_ENTRY=pageview builds the page view bench (bench-pageview.js) instead,
+// BENCH_ENTRY=pageedit the editing bench (bench-pageedit.js).
+const PAGE_ENTRIES: Record<string, string> = {
+  pageview: "src/pageViewEntry.tsx",
+  pageedit: "src/pageEditEntry.tsx",
+};
+const pageEntry = process.env.BENCH_ENTRY ?? "";
 const uiModules = fileURLToPath(new URL("../../ui/node_modules", import.meta.url));
 const plainSandbox = fileURLToPath(new URL("./src/plainSandbox.ts", import.meta.url));
 
@@ -41,12 +46,12 @@ export default defineConfig({
     emptyOutDir: false,
     target: "safari15",
     minify: process.env.BENCH_MINIFY !== "0",
-    lib: pageView
+    lib: Object.hasOwn(PAGE_ENTRIES, pageEntry)
       ? {
-          entry: "src/pageViewEntry.tsx",
+          entry: PAGE_ENTRIES[pageEntry],
           formats: ["iife"],
-          name: "vanteloBench_pageview",
-          fileName: () => "bench-pageview.js",
+          name: `vanteloBench_${pageEntry}`,
+          fileName: () => `bench-${pageEntry}.js`,
         }
       : {
           entry: "src/benchEntry.tsx",

@@ -113,4 +113,16 @@ describe("showcase page", () => {
       await handle.app.screenshot(`page-every-block-${theme}-end`);
     });
   });
+
+  it("the table's edge strips, cell button and cell menu in the light and the dark theme", async () => {
+    const cell = browser().$("[data-block-index] table td");
+    await cell.moveTo();
+    await cell.click();
+    await browser().$('button[aria-label="单元格选项"]').waitForExist({ timeout: 3_000 });
+    await handle.app.screenshotsInBothThemes("table-controls");
+    await browser().keys(["Shift", "F10"]);
+    await browser().$('[role="menuitem"]*=在上方插入行').waitForDisplayed({ timeout: 3_000 });
+    await handle.app.screenshotsInBothThemes("table-cell-menu");
+    await browser().keys(["Escape"]);
+  });
 });

@@ -1,6 +1,7 @@
 // Undo in the real window: typing, a block deleted with its frame button and
 // a block moved by its handle are taken back by three Ctrl+Z, and the page
-// file is back to what it was; the deletion notice's Undo brings a block back.
+// file is back to what it was; the deletion notice's Undo brings a block back;
+// selected blocks dragged by one's handle move together, as one step.
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { isDeepStrictEqual } from "node:util";
@@ -135,6 +136,24 @@ describe("undo in a page", () => {
     await browser().waitUntil(async () => (await texts()).join() === "one,two,three", {
       timeout: 5_000,
       timeoutMsg: "the deleted block never came back to the page file",
+    });
+  });
+
+  it("selected blocks move as a group by one's handle; one Ctrl+Z puts them back", async () => {
+    // A click in the text ends the block selection the last undo put back.
+    await browser().$('[data-block-index="0"] [contenteditable="true"]').click();
+    await browser().keys(["Escape"]);
+    await browser().keys(["Shift", "ArrowDown"]);
+    await browser().$('[data-block-index="1"] .ring-2').waitForExist({ timeout: 3_000 });
+    await dragOnto(1, 2);
+    await browser().waitUntil(async () => (await texts()).join() === "three,one,two", {
+      timeout: 5_000,
+      timeoutMsg: "the group never moved below the third block in the page file",
+    });
+    await browser().keys(["Control", "z"]);
+    await browser().waitUntil(async () => (await texts()).join() === "one,two,three", {
+      timeout: 5_000,
+      timeoutMsg: "one Ctrl+Z never put the group back",
     });
   });
 });

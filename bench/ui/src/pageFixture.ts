@@ -188,10 +188,10 @@ function tableBlock(label: string): SchemaComponent {
   };
 }
 
-/** The n-th block of the mix (0-based). */
-function block(n: number): SchemaComponent {
+/** The n-th block of the mix (0-based); `kinds` below 5 keeps to the first kinds of the mix. */
+function block(n: number, kinds: number): SchemaComponent {
   const label = `Block ${n + 1}`;
-  switch (n % 5) {
+  switch (n % kinds) {
     case 0:
       return textBlock(`${label}: a paragraph of ordinary text that a person typed.`);
     case 1:
@@ -205,12 +205,26 @@ function block(n: number): SchemaComponent {
   }
 }
 
-/** The content root of a page holding `count` blocks. */
-export function buildPage(count: number): SchemaComponent {
+/** The content root of a page holding `count` blocks (of the first `kinds` kinds: text, heading, ...). */
+export function buildPage(count: number, kinds = 5): SchemaComponent {
   return {
     id: id(),
     element: "div",
     style: { className: "flex flex-col gap-2" },
-    children: Array.from({ length: count }, (_, n) => block(n)),
+    children: Array.from({ length: count }, (_, n) => block(n, kinds)),
+  };
+}
+
+/**
+ * A page of one text block holding `bytes` bytes of text: lines of words, as
+ * a long document pasted into one field.
+ */
+export function buildSingleFieldPage(bytes: number): SchemaComponent {
+  const line = "many words typed into one long field, line after line of them\n";
+  return {
+    id: id(),
+    element: "div",
+    style: { className: "flex flex-col gap-2" },
+    children: [textBlock(line.repeat(Math.ceil(bytes / line.length)).slice(0, bytes))],
   };
 }

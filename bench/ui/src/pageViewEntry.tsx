@@ -5,56 +5,16 @@
 // figures are the interface's alone.
 import { createRoot } from "react-dom/client";
 import { PageView } from "../../../ui/src/editor/PageView";
-import type { SchemaComponent } from "../../../ui/src/engine/model";
 import { initSandbox } from "../../../ui/src/engine/sandbox";
 import { I18nProvider } from "../../../ui/src/i18n/I18nProvider";
-import { setBridgeTransport } from "../../../ui/src/platform/bridge";
-import { useVaultStore } from "../../../ui/src/stores/vaultStore";
 import type { PageViewResults } from "../report.mjs";
 import { buildPage } from "./pageFixture";
+import { drawnInto, framePainted, percentile, serveFromMemory } from "./pageViewHarness";
 
-const VAULT = "/bench/vault";
 const BLOCKS = 1000;
 const DRAWS = 5;
 const KEYSTROKES = 60;
 const TICKS = 20;
-
-function percentile(values: number[], share: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil(share * sorted.length) - 1)];
-}
-
-function serveFromMemory(tree: SchemaComponent): void {
-  setBridgeTransport(async ({ cmd, args }) => {
-    if (cmd === "page.loadPage") {
-      const pageId = String(args.pageId);
-      return { ok: { version: "1.0.0", page: { id: pageId, title: pageId, content: tree } } };
-    }
-    return { ok: cmd === "page.savePage" ? true : null };
-  });
-}
-
-/** Resolves when the element matching the selector exists below the container. */
-function drawnInto(container: HTMLElement, selector: string): Promise<void> {
-  return new Promise((resolve) => {
-    if (container.querySelector(selector)) return resolve();
-    const observer = new MutationObserver(() => {
-      if (!container.querySelector(selector)) return;
-      observer.disconnect();
-      resolve();
-    });
-    observer.observe(container, { childList: true, subtree: true });
-  });
-}
-
-/**
- * Resolves once the next frame has been produced: what the user waits for.
- * A forced layout would lay out every block, while the frame's own layout
- * skips the blocks outside the view.
- */
-function framePainted(): Promise<void> {
-  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-}
 
 async function drawPageView(pageId: string) {
   const container = document.createElement("div");
@@ -103,10 +63,8 @@ function timeWithMutations(container: HTMLElement, block: Element, act: () => vo
 
 async function run(): Promise<PageViewResults> {
   await initSandbox();
-  serveFromMemory(buildPage(BLOCKS));
-  useVaultStore.setState({
-    currentVault: { id: "b", name: "Bench", path: VAULT, createdAt: "", updatedAt: "" },
-  });
+  const page = buildPage(BLOCKS);
+  serveFromMemory(() => page);
 
   const draws: { ms: number; renderMs: number; layoutMs: number; allMs: number }[] = [];
   for (let i = 0; i < DRAWS; i++) {

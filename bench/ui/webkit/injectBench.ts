@@ -1,4 +1,5 @@
 import { readFile } from "node:fs/promises";
+import type { EditingResults } from "../editingReport.mjs";
 import type { BenchResults, PageViewResults } from "../report.mjs";
 
 // The run is started and then polled: one WebDriver request may last only
@@ -25,8 +26,12 @@ export async function runBench(
 ): Promise<PageViewResults>;
 export async function runBench(
   browser: WebdriverIO.Browser,
-  variant: "sandbox" | "plain" | "pageview",
-): Promise<BenchResults | PageViewResults> {
+  variant: "pageedit",
+): Promise<EditingResults>;
+export async function runBench(
+  browser: WebdriverIO.Browser,
+  variant: "sandbox" | "plain" | "pageview" | "pageedit",
+): Promise<BenchResults | PageViewResults | EditingResults> {
   await browser.setTimeout({ script: 600_000 });
   const bundle = await readFile(new URL(`../dist/bench-${variant}.js`, import.meta.url), "utf8");
   await browser.execute(`${bundle}\n;return true;`);
@@ -37,7 +42,7 @@ export async function runBench(
     interval: 1_000,
     timeoutMsg: `${variant}: the run never finished`,
   });
-  const finished = result as (BenchResults | PageViewResults) & {
+  const finished = result as (BenchResults | PageViewResults | EditingResults) & {
     error?: string;
   };
   if (finished.error !== undefined) throw new Error(`${variant}: ${finished.error}`);

@@ -5,12 +5,17 @@
 //   build inside the application's own page, styles and policy. That page
 //   forbids `new Function`, so the plain build cannot run there;
 // - the page view itself (frames, insertion line, drag and drop) in the
-//   executable's page, on a fresh start.
+//   executable's page, on a fresh start;
+// - editing long pages (typing, undo, redo, first screen, a 5 MB field, a
+//   keystroke's way to the page file) in the executable's page.
+import { loadavg } from "node:os";
 import { expect, it } from "vitest";
 import { VanteloApp } from "../../../e2e/harness/app";
+import { formatEditingReport } from "../editingReport.mjs";
 import { formatPageViewReport, formatReport } from "../report.mjs";
 import { runBench } from "./injectBench";
 import { openMiniBrowser } from "./miniBrowser";
+import { measurePageOnDisk, writeLongPageVault } from "./pageOnDisk";
 
 it("measures in WebKitGTK's MiniBrowser, sandbox and plain side by side", async () => {
   const mini = await openMiniBrowser();
@@ -44,6 +49,28 @@ it("measures the page view in the application's own page (vantelo --automation)"
     await app.waitForInterface();
     const pageView = await runBench(app.browser, "pageview");
     console.log(formatPageViewReport("WebKitGTK, the vantelo executable", pageView));
+  } finally {
+    await app.stop();
+  }
+});
+
+it("measures editing on long pages in the application's own page (vantelo --automation)", async () => {
+  let vaultPath = "";
+  const app = await VanteloApp.start({
+    prepare: async ({ home }) => {
+      vaultPath = await writeLongPageVault(home);
+      return [];
+    },
+  });
+  try {
+    const inPage = await runBench(app.browser, "pageedit");
+    await app.browser.refresh();
+    await app.waitForInterface();
+    const onDisk = await measurePageOnDisk(app, vaultPath);
+    const load = loadavg()
+      .map((value) => value.toFixed(2))
+      .join(", ");
+    console.log(formatEditingReport("WebKitGTK, the vantelo executable", load, inPage, onDisk));
   } finally {
     await app.stop();
   }

@@ -1,8 +1,16 @@
 // The content of a page tab: loads the page's tree, draws every block in its
 // frame, and owns the page's structural edits (insert, move, copy, delete,
 // re-open a form), the insertion line's position and the keyboard focus.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { pageDataEngine, type EditKind } from "../engine/data";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type RefObject,
+} from "react";
+import { pageDataEngine, type EditKind, type PageSelection } from "../engine/data";
 import type { SchemaComponent } from "../engine/model";
 import { PageSkeleton } from "../engine/render";
 import { useTexts } from "../i18n/i18nContext";
@@ -26,25 +34,26 @@ import { pageLinks } from "./page/pageLinks";
 import { createPageSaver } from "./page/pageSave";
 import { handlePageClick } from "./page/pageClicks";
 import { handlePageKey } from "./page/pageKeys";
-import { SortableBlocks } from "./page/SortableBlocks";
+import { NO_DRAG_SOURCE, SortableBlocks, type BlockDragSource } from "./page/SortableBlocks";
 import {
   blockAt,
   copyOfBlock,
   insertBlock,
-  moveBlock,
+  moveBlocks,
   removeBlock,
   removeBlocks,
   reopenedBlock,
   replaceBlock,
 } from "./page/structuralEdits";
 import { useDrawnBlockCount } from "./page/useDrawnBlockCount";
-import { editTable } from "./table/tableEdits";
+import { applyTableEdit } from "./table/applyTableEdit";
 import { usePageLoader } from "./page/usePageLoader";
 import { openSlashInputBelowBlock } from "./slash/slashPlacement";
 import { useSlashShortcut } from "./slash/useSlashShortcut";
 import { UndoToast, type DeletionNotice } from "./history/UndoToast";
 import { usePageHistory } from "./history/usePageHistory";
 import { useBlockSelection } from "./selection/useBlockSelection";
+import { useTextRangeSelection } from "./selection/useTextRangeSelection";
 import type { PageContext } from "./page/pageContext";
 import { PageTitleField } from "./title/PageTitleField";
 import { convertOnEnter, convertOnInput } from "./markdown/applyShortcut";
@@ -64,7 +73,20 @@ interface FocusRequest {
 const selectVaultPath = (state: { currentVault: { path: string } | null }) =>
   state.currentVault?.path ?? null;
 
-export function PageView({ pageId }: PageViewProps) {
+/** The page view inside the blocks' drag and drop, which its redraws leave alone. */
+export function PageView(props: PageViewProps) {
+  const dragSourceRef = useRef<BlockDragSource>(NO_DRAG_SOURCE);
+  return (
+    <SortableBlocks source={dragSourceRef}>
+      <PageViewContent {...props} dragSourceRef={dragSourceRef} />
+    </SortableBlocks>
+  );
+}
+
+function PageViewContent({
+  pageId,
+  dragSourceRef,
+}: PageViewProps & { dragSourceRef: RefObject<BlockDragSource> }) {
   const { t } = useTexts();
   const vaultPath = useVaultStore(selectVaultPath);
   const pageEntries = useVaultStore((state) => state.pages);
@@ -146,6 +168,7 @@ export function PageView({ pageId }: PageViewProps) {
   // Stable for the whole life of the view, so the memoised blocks keep it.
   const structuralRef = useRef(applyStructuralChange);
   const deleteRef = useRef(deleteBlocks);
+  const tableEditRef = useRef<BlockActions["onTableEdit"]>(() => {});
   useEffect(() => {
     structuralRef.current = applyStructuralChange;
     deleteRef.current = deleteBlocks;
@@ -167,12 +190,7 @@ export function PageView({ pageId }: PageViewProps) {
           return block && replaceBlock(root, index, reopenedBlock(block));
         }),
       onDelete: (index) => deleteRef.current([index]),
-      onTableEdit: (index, edit) =>
-        structuralRef.current("table", (root) => {
-          const block = blockAt(root, index);
-          const edited = block && editTable(block, edit);
-          return edited && replaceBlock(root, index, edited);
-        }),
+      onTableEdit: (index, edit, from) => tableEditRef.current(index, edit, from),
       onSlashInput: (index) => {
         if (containerRef.current) openSlashInputBelowBlock(containerRef.current, index);
       },
@@ -180,10 +198,29 @@ export function PageView({ pageId }: PageViewProps) {
     [],
   );
 
+  // A selected block dragged by its handle takes the other selected blocks along.
   const onMove = useCallback(
-    (from: number, to: number) =>
-      applyStructuralChange("move", (root) => moveBlock(root, from, to)),
-    [applyStructuralChange],
+    (from: number, to: number) => {
+      const children = currentTree()?.children ?? [];
+      const idAt = (position: number) => (children[position] as SchemaComponent | undefined)?.id;
+      const selected = selectedIdsRef.current;
+      const dragged = idAt(from);
+      const group = dragged !== undefined && selected.includes(dragged) ? selected : [];
+      const moving = new Set(
+        group.length > 0
+          ? children.flatMap((_, position) =>
+              group.includes(idAt(position) ?? "") ? [position] : [],
+            )
+          : [from],
+      );
+      const blocks: PageSelection = group.length > 0 ? { type: "blocks", blockIds: group } : null;
+      applyStructuralChange(
+        "move",
+        (root) => moveBlocks(root, moving, from, to),
+        blocks ? { selectionBefore: blocks, selectionAfter: blocks } : undefined,
+      );
+    },
+    [currentTree, applyStructuralChange],
   );
 
   useEffect(() => {
@@ -237,6 +274,15 @@ export function PageView({ pageId }: PageViewProps) {
     selectedBlockIds: () => selectedIdsRef.current,
     selectBlocks: setSelectedIds,
   });
+  useEffect(() => {
+    tableEditRef.current = (index, edit, from) =>
+      applyTableEdit(
+        { currentTree, applyStructuralChange, placeSelection: history.place },
+        index,
+        edit,
+        from,
+      );
+  }, [currentTree, applyStructuralChange, history.place]);
   const closeDeletion = useCallback(() => setDeletion(null), []);
   useBlockSelection({
     ready: !loading && tree !== null,
@@ -250,7 +296,21 @@ export function PageView({ pageId }: PageViewProps) {
     placeSelection: history.place,
   });
 
+  useTextRangeSelection({
+    ready: !loading && tree !== null,
+    containerRef,
+    currentTree,
+    applyStructuralChange,
+    placeSelection: history.place,
+  });
+
   useSlashShortcut(containerRef, { pageId, vaultPath, insertOpen: insertPosition !== null });
+
+  const children = useMemo(() => (Array.isArray(tree?.children) ? tree.children : []), [tree]);
+  const slots = useMemo(() => blockSlots(children), [children]);
+  useLayoutEffect(() => {
+    dragSourceRef.current = { slots, onMove, onTargetChange: setDropTarget };
+  }, [dragSourceRef, slots, onMove]);
 
   const closeInsertion = useCallback(() => {
     setInsertPosition(null);
@@ -279,8 +339,6 @@ export function PageView({ pageId }: PageViewProps) {
     />
   );
 
-  const children = Array.isArray(tree.children) ? tree.children : [];
-  const slots = blockSlots(children);
   const pageContext: PageContext = {
     pageId,
     vaultPath,
@@ -333,25 +391,23 @@ export function PageView({ pageId }: PageViewProps) {
           }
         />
         {insertPosition === 0 && insertionLine(0)}
-        <SortableBlocks slots={slots} onMove={onMove} onTargetChange={setDropTarget}>
-          {slots.slice(0, drawnCount).map(({ position, blockId }) => (
-            <PageBlock
-              key={blockId}
-              block={children[position] as SchemaComponent}
-              index={position}
-              blockId={blockId}
-              selected={selectedBlock === position || selectedIds.includes(blockId)}
-              dropTarget={dropTarget === blockId}
-              pages={pages}
-              pageId={pageId}
-              vaultPath={vaultPath}
-              onUpdate={refresh}
-              onSave={save}
-              actions={actions}
-              insertionLine={insertPosition === position + 1 ? insertionLine(position + 1) : null}
-            />
-          ))}
-        </SortableBlocks>
+        {slots.slice(0, drawnCount).map(({ position, blockId }) => (
+          <PageBlock
+            key={blockId}
+            block={children[position] as SchemaComponent}
+            index={position}
+            blockId={blockId}
+            selected={selectedBlock === position || selectedIds.includes(blockId)}
+            dropTarget={dropTarget === blockId}
+            pages={pages}
+            pageId={pageId}
+            vaultPath={vaultPath}
+            onUpdate={refresh}
+            onSave={save}
+            actions={actions}
+            insertionLine={insertPosition === position + 1 ? insertionLine(position + 1) : null}
+          />
+        ))}
         <div data-editor-blank="" className="h-64 w-full" />
         <div aria-live="polite" className="sr-only" data-history-announcement="">
           {history.announcement}

@@ -17,6 +17,7 @@ import { useCallback, useEffect, useRef, useState, type MouseEvent } from "react
 import { useTexts } from "../../i18n/i18nContext";
 import { webLinkTarget } from "../../services/webLinks";
 import { toolbarPosition, TOOLBAR_WIDTH } from "./toolbarPosition";
+import { withinTextRange } from "../selection/textRangeMode";
 import { wrapInCode } from "./wrapInCode";
 
 export type HeadingFormat = "h1" | "h2" | "h3";
@@ -51,6 +52,8 @@ function editableSelectionRange(): Range | null {
   const anchor = selection.anchorNode;
   const parent = anchor instanceof Element ? anchor.parentElement : anchor?.parentElement;
   if (!parent?.closest('[contenteditable="true"]')) return null;
+  // Text selected across blocks is not formatted: its fields are read-only meanwhile.
+  if (withinTextRange(parent)) return null;
   return selection.getRangeAt(0);
 }
 

@@ -22,7 +22,7 @@ import { useState, type FocusEvent, type MouseEvent, type ReactNode } from "reac
 import type { SchemaComponent } from "../../engine/model";
 import { CONTAINED_DRAWING } from "../../engine/safety/containedDrawing";
 import { useTexts } from "../../i18n/i18nContext";
-import type { TableEdit } from "../table/tableEdits";
+import type { CellPlace, TableEdit } from "../table/tableEdits";
 
 export interface BlockActions {
   onAdd(index: number): void;
@@ -31,8 +31,8 @@ export interface BlockActions {
   onDelete(index: number): void;
   /** Opens the floating slash input below the block. */
   onSlashInput(index: number): void;
-  /** Adds or removes a row or column of a table block. */
-  onTableEdit(index: number, edit: TableEdit): void;
+  /** Adds or removes a row or column of a table block, made from cell `from`. */
+  onTableEdit(index: number, edit: TableEdit, from: CellPlace): void;
 }
 
 export interface BlockFrameProps {

@@ -93,23 +93,6 @@ describe("table changes", () => {
     expect(rows()).toHaveLength(3);
     expect(fireEvent.keyDown(cells()[7], { key: "Tab" })).toBe(true);
   });
-
-  it("the table's buttons add and remove a column at the focused cell", async () => {
-    const view = await showPage(createTableBlock());
-    const columns = () =>
-      (
-        (pageDataEngine.readPage(view.pageId, VAULT)!.children![0] as SchemaComponent).data!
-          .rows as { cells: unknown[] }[]
-      ).map((row) => row.cells.length);
-    view.blockAt(0).querySelectorAll<HTMLElement>("td")[0].focus();
-    fireEvent.click(view.blockAt(0).querySelector('button[aria-label="Add column"]')!);
-    expect(columns()).toEqual([4, 4, 4]);
-    fireEvent.click(view.blockAt(0).querySelector('button[aria-label="Delete row"]')!);
-    expect(columns()).toEqual([4, 4]);
-    fireEvent.keyDown(document.body, { key: "z", ctrlKey: true });
-    fireEvent.keyDown(document.body, { key: "z", ctrlKey: true });
-    expect(columns()).toEqual([3, 3, 3]);
-  });
 });
 
 describe("the notice of deleted blocks", () => {

@@ -4,6 +4,7 @@
 import type { PageSelection } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
 import { EDITABLE_FIELD, enclosingBlock, fieldsOf, isTextInput } from "../page/blockFields";
+import { enterTextRange, leaveTextRange } from "../selection/textRangeMode";
 
 function blockIdAt(tree: SchemaComponent | null, index: number): string | null {
   const child = tree?.children?.[index];
@@ -12,8 +13,12 @@ function blockIdAt(tree: SchemaComponent | null, index: number): string | null {
     : null;
 }
 
-/** The number of characters of `field`'s text before the point (node, offset). */
-function textOffset(field: HTMLElement, node: Node, offset: number): number {
+/**
+ * The number of characters of `field`'s text before the point (node, offset).
+ * Counted from the text nodes' lengths: a caret deep in a long text costs no
+ * copy of the text before it.
+ */
+export function textOffset(field: HTMLElement, node: Node, offset: number): number {
   const range = document.createRange();
   range.setStart(field, 0);
   try {
@@ -21,7 +26,13 @@ function textOffset(field: HTMLElement, node: Node, offset: number): number {
   } catch {
     return 0;
   }
-  return range.toString().length;
+  let count = 0;
+  const walker = document.createTreeWalker(field, NodeFilter.SHOW_TEXT);
+  for (let text = walker.nextNode() as Text | null; text; text = walker.nextNode() as Text | null) {
+    if (!range.intersectsNode(text)) break;
+    count += text === node ? offset : text.length;
+  }
+  return count;
 }
 
 /** The caret or selection inside the page's fields, or null when it is elsewhere. */
@@ -54,19 +65,35 @@ export function readTextSelection(
   const blockId = block && blockIdAt(tree, block.index);
   if (!field || !block || !blockId) return null;
   const focusNode = selection.focusNode ?? anchorNode;
-  return {
-    type: "text",
+  const focusElement = focusNode instanceof Element ? focusNode : focusNode.parentElement;
+  const focusField = focusElement?.closest<HTMLElement>(EDITABLE_FIELD);
+  const focusBlock = focusField && container.contains(focusField) && enclosingBlock(focusField);
+  const focusBlockId = focusBlock && blockIdAt(tree, focusBlock.index);
+  const base = {
+    type: "text" as const,
     blockId,
     field: fieldsOf(block.element).indexOf(field),
     anchor: textOffset(field, anchorNode, selection.anchorOffset),
+  };
+  if (focusField && focusBlock && focusBlockId && focusBlock.index !== block.index) {
+    // The selection runs into another block.
+    return {
+      ...base,
+      focus: textOffset(focusField, focusNode, selection.focusOffset),
+      focusBlockId,
+      focusField: fieldsOf(focusBlock.element).indexOf(focusField),
+    };
+  }
+  return {
+    ...base,
     focus: field.contains(focusNode)
       ? textOffset(field, focusNode, selection.focusOffset)
-      : textOffset(field, anchorNode, selection.anchorOffset),
+      : base.anchor,
   };
 }
 
 /** The text node and offset at a character position of a field (its end when past it). */
-function pointAt(field: HTMLElement, offset: number): { node: Node; offset: number } {
+export function pointAt(field: HTMLElement, offset: number): { node: Node; offset: number } {
   const walker = document.createTreeWalker(field, NodeFilter.SHOW_TEXT);
   let left = offset;
   let last: Text | null = null;
@@ -102,7 +129,19 @@ export function restoreTextSelection(
   const block = blockElementById(container, tree, selection.blockId);
   const field = block && fieldsOf(block)[Math.max(0, selection.field)];
   if (!field) return false;
-  field.focus({ preventScroll: true });
+  const focusBlock =
+    selection.focusBlockId !== undefined && selection.focusBlockId !== selection.blockId
+      ? blockElementById(container, tree, selection.focusBlockId)
+      : null;
+  const focusField = focusBlock && fieldsOf(focusBlock)[Math.max(0, selection.focusField ?? 0)];
+  if (focusField) {
+    // Across blocks: the fields turn read-only first, or the selection would stop at the first.
+    field.blur();
+    enterTextRange(container);
+  } else {
+    leaveTextRange(container);
+    field.focus({ preventScroll: true });
+  }
   if (isTextInput(field)) {
     const start = Math.min(selection.anchor, selection.focus);
     const end = Math.max(selection.anchor, selection.focus);
@@ -118,7 +157,7 @@ export function restoreTextSelection(
     return true;
   }
   const anchor = pointAt(field, selection.anchor);
-  const focus = pointAt(field, selection.focus);
+  const focus = pointAt(focusField ?? field, selection.focus);
   window.getSelection()?.setBaseAndExtent(anchor.node, anchor.offset, focus.node, focus.offset);
   return true;
 }

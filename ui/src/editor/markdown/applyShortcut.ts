@@ -29,6 +29,13 @@ function textBlockOf(target: EventTarget | null, context: ShortcutContext) {
   return { field: target, index: found.index };
 }
 
+/** Every block marker is shorter than this; the text further in never decides a shortcut. */
+const MARKER_WINDOW = 8;
+
+/**
+ * The field's text before the caret, cut after MARKER_WINDOW characters: a
+ * keystroke deep in a long text reads a few characters, not the whole text.
+ */
 function textBeforeCaret(field: HTMLElement): string | null {
   const selection = window.getSelection();
   if (!selection || selection.rangeCount === 0 || !selection.isCollapsed) return null;
@@ -37,7 +44,14 @@ function textBeforeCaret(field: HTMLElement): string | null {
   const before = document.createRange();
   before.selectNodeContents(field);
   before.setEnd(caret.startContainer, caret.startOffset);
-  return before.toString();
+  let text = "";
+  const walker = document.createTreeWalker(field, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode() as Text | null; node; node = walker.nextNode() as Text | null) {
+    if (text.length >= MARKER_WINDOW || !before.intersectsNode(node)) break;
+    const end = node === caret.startContainer ? caret.startOffset : node.length;
+    text += node.data.slice(0, Math.min(end, MARKER_WINDOW - text.length));
+  }
+  return text;
 }
 
 function convert(index: number, shortcut: BlockShortcut, context: ShortcutContext): void {

@@ -89,12 +89,12 @@ export const PageBlock = memo(function PageBlock({
             {block.props?.["data-block-type"] === CODE_BLOCK_TYPE ? (
               <CodeBlockView block={block} pageId={pageId} vaultPath={vaultPath} onSave={onSave} />
             ) : rows ? (
-              <div className="group/table">
+              <div className="group/table relative pb-5 pr-5">
                 {drawnBlock}
                 <TableTools
                   rows={rows.length}
                   columns={Math.max(1, ...rows.map((row) => row.cells.length))}
-                  onEdit={(edit) => actions.onTableEdit(index, edit)}
+                  onEdit={(edit, from) => actions.onTableEdit(index, edit, from)}
                 />
               </div>
             ) : (

@@ -4,6 +4,11 @@
 // block is registered with the toolkit; the targets are measured from the
 // page when the drag starts, which keeps a page of a thousand blocks from
 // registering a thousand drop areas when it is drawn.
+// The toolkit's context hands its consumers a new value on every draw of the
+// context, and React then walks every block below it. So the context wraps the
+// page view from outside and is drawn again only while a drag is under way:
+// the page's blocks and the move reach it through `source`, a ref the page
+// view keeps current.
 import {
   DndContext,
   PointerSensor,
@@ -12,15 +17,26 @@ import {
   type DragMoveEvent,
   type DragStartEvent,
 } from "@dnd-kit/core";
-import { useRef, type ReactNode } from "react";
+import { useRef, type ReactNode, type RefObject } from "react";
 import type { BlockSlot } from "./blockIds";
 
-interface SortableBlocksProps {
+/** What a drag needs of the page view, read when the drag happens. */
+export interface BlockDragSource {
   slots: BlockSlot[];
   /** Called with the content-root positions of the dragged block and of the target. */
   onMove(from: number, to: number): void;
   /** The block a drop would land on while a drag is under way, else null. */
   onTargetChange(blockId: string | null): void;
+}
+
+export const NO_DRAG_SOURCE: BlockDragSource = {
+  slots: [],
+  onMove: () => undefined,
+  onTargetChange: () => undefined,
+};
+
+interface SortableBlocksProps {
+  source: RefObject<BlockDragSource>;
   children: ReactNode;
 }
 
@@ -44,7 +60,7 @@ function measureCentres(slots: readonly BlockSlot[]): Centre[] {
 // drag hook a new context, redrawing all frames whenever the page changes.
 const POINTER_ACTIVATION = { activationConstraint: { distance: 8 } };
 
-export function SortableBlocks({ slots, onMove, onTargetChange, children }: SortableBlocksProps) {
+export function SortableBlocks({ source, children }: SortableBlocksProps) {
   const sensors = useSensors(useSensor(PointerSensor, POINTER_ACTIVATION));
   const centres = useRef<Centre[]>([]);
   const target = useRef<string | null>(null);
@@ -66,11 +82,11 @@ export function SortableBlocks({ slots, onMove, onTargetChange, children }: Sort
   const setTarget = (blockId: string | null) => {
     if (target.current === blockId) return;
     target.current = blockId;
-    onTargetChange(blockId);
+    source.current.onTargetChange(blockId);
   };
 
   const onDragStart = (_event: DragStartEvent) => {
-    centres.current = measureCentres(slots);
+    centres.current = measureCentres(source.current.slots);
   };
   const onDragMove = (event: DragMoveEvent) => {
     const over = nearest(event);
@@ -80,6 +96,7 @@ export function SortableBlocks({ slots, onMove, onTargetChange, children }: Sort
     const over = nearest(event);
     setTarget(null);
     if (!over || over === event.active.id) return;
+    const { slots, onMove } = source.current;
     const from = slots.find((slot) => slot.blockId === event.active.id);
     const to = slots.find((slot) => slot.blockId === over);
     if (from && to) onMove(from.position, to.position);

@@ -18,7 +18,8 @@ import {
   isFieldEmpty,
   isTextInput,
 } from "./blockFields";
-import { editTable, tableRows } from "../table/tableEdits";
+import { applyTableEdit } from "../table/applyTableEdit";
+import { tableRows } from "../table/tableEdits";
 import type { PageContext } from "./pageContext";
 import { blockAt, removeBlock, replaceBlock } from "./structuralEdits";
 import { backspaceAtStart, enterAt, isTextLike, type TextEditOutcome } from "./textEdits";
@@ -167,29 +168,16 @@ function onTab(
   page: PageContext,
 ) {
   if (event.shiftKey || !field.matches("td, th")) return;
-  const fields = fieldsOf(block);
-  if (fields.at(-1) !== field) return;
-  const tree = page.currentTree();
-  const table = tree && blockAt(tree, index);
-  const rows = tableRows(table);
-  if (!table || !rows) return;
+  if (fieldsOf(block).at(-1) !== field) return;
+  const rows = tableRows(blockAt(page.currentTree() ?? { element: "div" }, index));
+  if (!rows) return;
   event.preventDefault();
-  const edited = editTable(table, { type: "addRow", at: rows.length });
-  if (!edited) return;
-  const firstNewCell: PageSelection = {
-    type: "text",
-    blockId: table.id ?? "",
-    field: fields.length,
-    anchor: 0,
-    focus: 0,
-  };
-  if (
-    page.applyStructuralChange("table", (root) => replaceBlock(root, index, edited), {
-      selectionAfter: firstNewCell,
-    })
-  ) {
-    page.placeSelection(firstNewCell);
-  }
+  applyTableEdit(
+    page,
+    index,
+    { type: "addRow", at: rows.length },
+    { row: rows.length - 1, column: 0 },
+  );
 }
 
 function onArrow(

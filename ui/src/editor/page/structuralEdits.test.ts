@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { SchemaComponent } from "../../engine/model";
-import { copyOfBlock, moveBlock, removeBlock } from "./structuralEdits";
+import { copyOfBlock, moveBlocks, removeBlock } from "./structuralEdits";
 import { blockSlots } from "./blockIds";
 
 const block = (id: string): SchemaComponent => ({ id, element: "div" });
@@ -13,18 +13,24 @@ const root = (): SchemaComponent => ({
 const ids = (tree: SchemaComponent) => tree.children!.map((child) => (child as SchemaComponent).id);
 
 describe("structural edits", () => {
-  it.each([
-    ["third onto first", 2, 0, ["c", "a", "b", "d"]],
-    ["first onto third", 0, 2, ["b", "c", "a", "d"]],
-    ["onto its neighbour", 1, 2, ["a", "c", "b", "d"]],
-    ["onto itself", 1, 1, ["a", "b", "c", "d"]],
-    ["last onto first", 3, 0, ["d", "a", "b", "c"]],
-  ])("move %s", (_name, from, to, expected) => {
+  // [name, moving positions, dragged position, target] → order after (null: no change)
+  it.each<[string, number[], number, number, string[] | null]>([
+    ["third onto first", [2], 2, 0, ["c", "a", "b", "d"]],
+    ["first onto third", [0], 0, 2, ["b", "c", "a", "d"]],
+    ["onto its neighbour", [1], 1, 2, ["a", "c", "b", "d"]],
+    ["onto itself", [1], 1, 1, null],
+    ["last onto first", [3], 3, 0, ["d", "a", "b", "c"]],
+    ["a group down past the last", [0, 1], 0, 3, ["c", "d", "a", "b"]],
+    ["a group up by its second block", [2, 3], 3, 0, ["c", "d", "a", "b"]],
+    ["a gapped group closes up below the target", [0, 2], 2, 3, ["b", "d", "a", "c"]],
+    ["a gapped group onto the block between", [0, 2], 0, 1, ["b", "a", "c", "d"]],
+    ["a group onto one of its own", [1, 2], 1, 2, null],
+  ])("move %s", (_name, moving, dragged, to, expected) => {
     const original = root();
-    const moved = moveBlock(original, from, to);
-    expect(ids(moved)).toEqual(expected);
+    const moved = moveBlocks(original, new Set(moving), dragged, to);
+    expect(moved && ids(moved)).toEqual(expected);
     expect(ids(original)).toEqual(["a", "b", "c", "d"]);
-    expect(moved.style).toBe(original.style);
+    if (moved) expect(moved.style).toBe(original.style);
   });
 
   it("keeps untouched blocks as the same objects", () => {

@@ -50,12 +50,25 @@ export function replaceBlock(root: SchemaComponent, position: number, block: Sch
   );
 }
 
-/** The child at `from` is taken out and put in at `to`; the ones between shift by one. */
-export function moveBlock(root: SchemaComponent, from: number, to: number): SchemaComponent {
-  const children = [...childrenOf(root)];
-  const [moved] = children.splice(from, 1);
-  children.splice(to, 0, moved);
-  return withChildren(root, children);
+/**
+ * The children at `moving` (the dragged one and the blocks selected with it)
+ * are taken out and put in, in their order, where the child at `to` stands:
+ * after it when the drag went down from `dragged`, before it when it went
+ * up. Null when the target is one of the moving children.
+ */
+export function moveBlocks(
+  root: SchemaComponent,
+  moving: ReadonlySet<number>,
+  dragged: number,
+  to: number,
+): SchemaComponent | null {
+  if (moving.has(to)) return null;
+  const children = childrenOf(root);
+  const group = children.filter((_, i) => moving.has(i));
+  const rest = children.filter((_, i) => !moving.has(i));
+  const before = children.slice(0, to).filter((_, i) => !moving.has(i)).length;
+  rest.splice(before + (to > dragged ? 1 : 0), 0, ...group);
+  return withChildren(root, rest);
 }
 
 /** A JSON copy of the block whose root, only, gets a fresh id; null for text positions. */

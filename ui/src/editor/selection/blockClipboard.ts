@@ -5,6 +5,8 @@
 import { createTextBlock } from "../../components-library/blocks";
 import { newId } from "../../engine/expression";
 import { jsonCopy, type SchemaComponent } from "../../engine/model";
+import type { FormattedText, TextFormat } from "../../markdown/inlineText";
+import { readPastedHtml } from "./pastedHtml";
 
 export const BLOCKS_TYPE = "application/x-vantelo-blocks";
 
@@ -78,24 +80,39 @@ export function withFreshIds<T>(value: T): T {
 }
 
 /**
- * The text of a clipboard: its plain text, else its HTML reduced to text.
- * Markup never reaches a page.
+ * The lines of a clipboard with their inline formats: its HTML reduced to
+ * text and formats when it holds HTML, else its plain text. Markup never
+ * reaches a page.
  */
-export function clipboardText(data: DataTransfer): string {
-  const text = data.getData("text/plain");
-  if (text) return text;
+export function clipboardLines(data: DataTransfer): FormattedText[] {
   const html = data.getData("text/html");
-  if (!html) return "";
-  const body = new DOMParser().parseFromString(html, "text/html").body;
-  for (const element of body.querySelectorAll("br")) element.replaceWith("\n");
-  for (const element of body.querySelectorAll("p, div, li, h1, h2, h3, h4, h5, h6, tr")) {
-    element.append("\n");
-  }
-  for (const element of body.querySelectorAll("script, style")) element.remove();
-  return (body.textContent ?? "").replace(/\n+$/, "");
+  if (html) return readPastedHtml(html);
+  const text = data.getData("text/plain");
+  return text ? text.split(/\r?\n/).map((content) => ({ content, formats: [] })) : [];
 }
 
-/** One text block per line of pasted text (blank lines give none). */
-export function textBlocksOf(lines: readonly string[]): SchemaComponent[] {
-  return lines.filter((line) => line.trim() !== "").map((line) => createTextBlock(line));
+/** The text of a clipboard, one line per line. */
+export function clipboardText(data: DataTransfer): string {
+  return clipboardLines(data)
+    .map((line) => line.content)
+    .join("\n");
+}
+
+/** The formats of a text block with `added` moved `by` characters on. */
+export function withFormats(block: SchemaComponent, added: TextFormat[], by = 0): SchemaComponent {
+  if (added.length === 0) return block;
+  const kept = Array.isArray(block.data?.formats) ? (block.data.formats as TextFormat[]) : [];
+  const moved = added.map((format) => ({
+    ...format,
+    start: format.start + by,
+    end: format.end + by,
+  }));
+  return { ...block, data: { ...block.data, formats: [...kept, ...moved] } };
+}
+
+/** One text block per pasted line (blank lines give none), with the line's formats. */
+export function textBlocksOf(lines: readonly FormattedText[]): SchemaComponent[] {
+  return lines
+    .filter((line) => line.content.trim() !== "")
+    .map((line) => withFormats(createTextBlock(line.content), line.formats));
 }

@@ -94,17 +94,30 @@ describe("clipboard", () => {
     ],
     ["one line goes in at the caret", { "text/plain": "XY" }, ["helXYlo"]],
     [
-      "HTML arrives as its text, never markup",
-      { "text/html": "<b>bo</b><script>x()</script><i>ld</i>" },
+      "HTML arrives as its text and formats, never markup",
+      { "text/html": "<b>bo</b><script>x()</script><i>ld</i>", "text/plain": "bold" },
       ["helboldlo"],
+      [
+        { type: "bold", start: 3, end: 5, text: "bo" },
+        { type: "italic", start: 5, end: 7, text: "ld" },
+      ],
     ],
-  ])("%s", async (_name, entries, expected) => {
+    [
+      "HTML lines below keep their own formats",
+      { "text/html": "<p>a</p><p><code>x</code>y</p>" },
+      ["hela", "xylo"],
+      undefined,
+      [{ type: "code", start: 0, end: 1, text: "x" }],
+    ],
+  ])("%s", async (_name, entries, expected, formats?: unknown, lastFormats?: unknown) => {
     const view = await showPage(createTextBlock("hello"));
     const field = view.fieldAt(0);
     field.focus();
     window.getSelection()!.setBaseAndExtent(field.firstChild!, 3, field.firstChild!, 3);
     clipboardEvent("paste", field, clipboard(entries));
     expect(view.contents()).toEqual(expected);
+    expect(view.children()[0].data!.formats).toEqual(formats);
+    expect(view.children().at(-1)!.data!.formats).toEqual(lastFormats ?? formats);
     fireEvent.keyDown(field, { key: "z", ctrlKey: true });
     expect(view.contents()).toEqual(["hello"]);
   });

@@ -1,20 +1,21 @@
-// Blocks selected as blocks: Esc in a block's field, Shift+click, a press
-// dragged from one block into another, or a second Ctrl+A select them;
-// Shift+arrows extend the selection. Selected blocks are deleted with Delete
+// Blocks selected as blocks: Esc in a block's field, Shift+click or a second
+// Ctrl+A select them; Shift+arrows extend the selection. Selected blocks are deleted with Delete
 // or Backspace, copied (Ctrl+C), cut (Ctrl+X) and duplicated (Ctrl+D), each
 // as one step. Pasting blocks inserts copies with fresh ids; pasted text with
-// several lines becomes one text block per line; pasted HTML arrives as text.
+// several lines becomes one text block per line; pasted HTML arrives as text
+// with the inline formats text blocks keep (pastedHtml.ts).
 import { useEffect, useRef, type RefObject } from "react";
 import type { EditKind, PageSelection } from "../../engine/data";
 import type { SchemaComponent } from "../../engine/model";
-import { EDITABLE_FIELD, enclosingBlock, isEditingTarget, isTextInput } from "../page/blockFields";
+import { enclosingBlock, isEditingTarget, isTextInput } from "../page/blockFields";
 import { blockAt } from "../page/structuralEdits";
 import { isTextLike } from "../page/textEdits";
 import { readTextSelection } from "../history/textSelection";
 import {
-  clipboardText,
+  clipboardLines,
   readBlocks,
   textBlocksOf,
+  withFormats,
   withFreshIds,
   writeBlocks,
 } from "./blockClipboard";
@@ -204,13 +205,13 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
         insertAfterSelection(blocks.map(withFreshIds), "paste");
         return;
       }
-      const text = clipboardText(data);
+      const lines = clipboardLines(data);
       const field = isEditingTarget(event.target) ? event.target : null;
       const block = field && enclosingBlock(field);
       if (!field || !block || isTextInput(field)) {
-        if (!field && text) {
+        if (!field && lines.length > 0) {
           event.preventDefault();
-          insertAfterSelection(textBlocksOf(text.split(/\r?\n/)), "paste");
+          insertAfterSelection(textBlocksOf(lines), "paste");
         }
         return;
       }
@@ -218,20 +219,24 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
       const tree = page.currentTree();
       const target = tree && blockAt(tree, block.index);
       const caret = readTextSelection(container, tree);
-      const lines = text.split(/\r?\n/);
       if (!target || !isTextLike(target) || caret?.type !== "text") {
         // Lists, cells and forms take the text as typed: plain, one field.
-        document.execCommand("insertText", false, lines.join(" "));
+        document.execCommand("insertText", false, lines.map((line) => line.content).join(" "));
         return;
       }
+      const [first = { content: "", formats: [] }, ...rest] = lines;
       const content = target.data!.content as string;
       const start = Math.min(caret.anchor, caret.focus);
       const end = Math.max(caret.anchor, caret.focus);
-      const head = content.slice(0, start) + lines[0];
+      const head = content.slice(0, start) + first.content;
       const tail = content.slice(end);
-      const below = textBlocksOf(lines.slice(1));
+      const below = textBlocksOf(rest);
       const last = below.at(-1);
-      const changed = { ...target, data: { ...target.data, content: last ? head : head + tail } };
+      const changed = withFormats(
+        { ...target, data: { ...target.data, content: last ? head : head + tail } },
+        first.formats,
+        start,
+      );
       if (last) last.data = { ...last.data, content: `${last.data!.content}${tail}` };
       const caretAfter: PageSelection = {
         type: "text",
@@ -274,20 +279,6 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
       ) {
         select([], null);
       }
-      const inText = event.target instanceof Element && event.target.closest(EDITABLE_FIELD);
-      pressedIn = event.buttons === 1 && block && inText ? block.index : null;
-    };
-    // A press dragged out of its block into another selects the blocks between.
-    let pressedIn: number | null = null;
-    const onPointerMove = (event: PointerEvent) => {
-      if (pressedIn === null || event.buttons !== 1) return;
-      const over = document.elementFromPoint?.(event.clientX, event.clientY);
-      const block = over && container.contains(over) ? enclosingBlock(over) : null;
-      if (!block || block.index === pressedIn) return;
-      select(rangeIds(latest.current.currentTree(), pressedIn, block.index), pressedIn);
-    };
-    const onPointerUp = () => {
-      pressedIn = null;
     };
 
     window.addEventListener("keydown", onKeyDown);
@@ -295,16 +286,12 @@ export function useBlockSelection(inputs: BlockSelectionInputs): void {
     document.addEventListener("cut", onCutEvent);
     document.addEventListener("paste", onPaste);
     container.addEventListener("pointerdown", onPointerDown);
-    window.addEventListener("pointermove", onPointerMove);
-    window.addEventListener("pointerup", onPointerUp);
     return () => {
       window.removeEventListener("keydown", onKeyDown);
       document.removeEventListener("copy", onCopyEvent);
       document.removeEventListener("cut", onCutEvent);
       document.removeEventListener("paste", onPaste);
       container.removeEventListener("pointerdown", onPointerDown);
-      window.removeEventListener("pointermove", onPointerMove);
-      window.removeEventListener("pointerup", onPointerUp);
     };
   }, [inputs.containerRef, inputs.ready]);
 }

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { createDividerBlock, createTextBlock } from "../../components-library/blocks";
 import type { SchemaComponent } from "../../engine/model";
@@ -170,6 +170,6 @@ it("lists Ctrl+/ among the shortcuts in the editor settings", () => {
       <EditorCategory />
     </I18nProvider>,
   );
-  expect(screen.getByText("Ctrl+/")).toBeTruthy();
-  expect(screen.getByText("Keyboard Shortcuts")).toBeTruthy();
+  const shortcuts = screen.getByRole("region", { name: "Keyboard Shortcuts" });
+  expect(within(shortcuts).getByText("Ctrl+/")).toBeTruthy();
 });

@@ -65,8 +65,39 @@ export function editTable(block: SchemaComponent, edit: TableEdit): SchemaCompon
   return { ...block, data: { ...block.data, rows: next } };
 }
 
+/** A cell of a table by its row and column. */
+export interface CellPlace {
+  row: number;
+  column: number;
+}
+
+/**
+ * The cell the caret goes to after an edit made from `cell` of a table of
+ * `rows` × `columns`: the new row or column in the same column or row, else
+ * the cell that took the removed one's place.
+ */
+export function cellAfter(edit: TableEdit, cell: CellPlace, rows: number, columns: number) {
+  switch (edit.type) {
+    case "addRow":
+      return { row: edit.at, column: cell.column };
+    case "removeRow":
+      return { row: Math.min(edit.at, rows - 2), column: cell.column };
+    case "addColumn":
+      return { row: cell.row, column: edit.at };
+    case "removeColumn":
+      return { row: cell.row, column: Math.min(edit.at, columns - 2) };
+  }
+}
+
+/** The position of a cell among the table block's fields (its cells, row by row). */
+export function cellField(block: SchemaComponent, cell: CellPlace): number {
+  const rows = tableRows(block) ?? [];
+  const before = rows.slice(0, cell.row).reduce((count, row) => count + row.cells.length, 0);
+  return before + cell.column;
+}
+
 /** The row and column of a drawn cell inside its table. */
-export function cellPosition(cell: Element): { row: number; column: number } | null {
+export function cellPosition(cell: Element): CellPlace | null {
   const td = cell.closest("td, th");
   const tr = td?.parentElement;
   if (!td || !(tr instanceof HTMLTableRowElement)) return null;

@@ -16,12 +16,10 @@ const KEY_FIELDS = ["key", "code", "ctrlKey", "shiftKey", "altKey", "metaKey"] a
  */
 export function eventRecord(event: SyntheticEvent): V8EventRecord {
   const target = event.target as TargetFields;
+  // Read once: an editable element's text is laid out and copied on every read.
+  const text = target.innerText ?? "";
   const record: V8EventRecord = {
-    target: {
-      value: target.value ?? target.innerText ?? "",
-      checked: target.checked,
-      innerText: target.innerText ?? "",
-    },
+    target: { value: target.value ?? text, checked: target.checked, innerText: text },
   };
   const native = event.nativeEvent as unknown as Record<string, unknown>;
   for (const field of KEY_FIELDS) {

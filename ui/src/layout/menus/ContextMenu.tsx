@@ -75,7 +75,7 @@ export function MenuItem({
       disabled={disabled}
       onClick={onSelect}
       className={clsx(
-        "flex w-full items-center gap-2 px-3 py-1.5 text-left hover:bg-black/5 dark:hover:bg-white/10",
+        "flex w-full items-center gap-2 px-3 py-1.5 text-left hover:bg-black/5 focus-visible:bg-black/5 focus-visible:outline-none dark:hover:bg-white/10 dark:focus-visible:bg-white/10",
         danger && "text-red-600 dark:text-red-400",
         disabled && "cursor-not-allowed opacity-50",
       )}

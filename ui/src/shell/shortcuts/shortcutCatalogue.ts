@@ -40,6 +40,7 @@ export const SHORTCUT_GROUPS: readonly { id: ShortcutGroupId; entries: ShortcutE
       { keys: ["Shift+Enter"], action: "lineBreak" },
       { keys: ["Backspace"], action: "joinBlock" },
       { keys: ["Tab"], action: "tableNextCell" },
+      { keys: ["Shift+F10", "Menu"], action: "tableCellMenu" },
     ],
   },
   {

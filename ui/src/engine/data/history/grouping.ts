@@ -14,18 +14,35 @@ export function isWordBoundary(text: string): boolean {
   return WORD_BOUNDARY.test(text);
 }
 
+/** Long equal stretches are compared this many characters at a time, natively. */
+const CHUNK = 4096;
+
+function commonPrefixLength(a: string, b: string, limit: number): number {
+  let length = 0;
+  while (length + CHUNK <= limit && a.startsWith(b.slice(length, length + CHUNK), length)) {
+    length += CHUNK;
+  }
+  while (length < limit && a[length] === b[length]) length++;
+  return length;
+}
+
+function commonSuffixLength(a: string, b: string, limit: number): number {
+  let length = 0;
+  while (
+    length + CHUNK <= limit &&
+    a.endsWith(b.slice(b.length - length - CHUNK, b.length - length), a.length - length)
+  ) {
+    length += CHUNK;
+  }
+  while (length < limit && a[a.length - 1 - length] === b[b.length - 1 - length]) length++;
+  return length;
+}
+
 /** The text that turned `before` into `after`: what lies between their common start and end. */
 export function insertedText(before: string, after: string): string {
-  let start = 0;
   const shorter = Math.min(before.length, after.length);
-  while (start < shorter && before[start] === after[start]) start++;
-  let end = 0;
-  while (
-    end < shorter - start &&
-    before[before.length - 1 - end] === after[after.length - 1 - end]
-  ) {
-    end++;
-  }
+  const start = commonPrefixLength(before, after, shorter);
+  const end = commonSuffixLength(before, after, shorter - start);
   return after.slice(start, after.length - end);
 }
 

@@ -5,7 +5,16 @@ import type { Patch } from "immer";
 
 /** The caret or text selection in one field of a block, or a set of selected blocks. */
 export type PageSelection =
-  | { type: "text"; blockId: string; field: number; anchor: number; focus: number }
+  | {
+      type: "text";
+      blockId: string;
+      field: number;
+      anchor: number;
+      focus: number;
+      /** The block and field of the focus when the selection runs into another block. */
+      focusBlockId?: string;
+      focusField?: number;
+    }
   | { type: "blocks"; blockIds: string[] }
   | null;
 
