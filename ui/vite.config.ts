@@ -27,8 +27,9 @@ function tailwindNodeBuiltinsAsEmptyModules(): Plugin {
   };
 }
 
-// The host serves one script and one style sheet out of its embedded asset
-// table, so code splitting is switched off and CSS targets WebKit's level.
+// The host serves the scripts and the one style sheet out of its embedded
+// asset table. Parts of the interface the first screen does not show load as
+// scripts of their own (shell/deferred); CSS targets WebKit's level.
 // Asset links are absolute ("/assets/...") so the single-page fallback, which
 // answers any unknown path with index.html, still finds them at deep paths.
 export default defineConfig({
@@ -40,9 +41,9 @@ export default defineConfig({
     cssCodeSplit: false,
     cssTarget: ["safari14"],
     target: "safari15",
-    // One script by design; the expression sandbox's WebAssembly is inlined in it.
+    // The workspace's script carries the editor and the component library;
+    // the expression sandbox's carries its WebAssembly inlined.
     chunkSizeWarningLimit: 2048,
-    rolldownOptions: { output: { codeSplitting: false } },
   },
   test: {
     environment: "happy-dom",

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up and idle memory of the real application: process start -> first
-# script in the page -> interface mounted, then idle RSS and PSS summed over
+# script in the page -> interface mounted, window mapped -> first frame with
+# the interface's content drawn, then idle RSS and PSS summed over
 # the whole process tree (host, web and network processes). Five runs, the
 # median of each figure. Needs a display: run it through scripts/xvfb-run.sh.
 #
@@ -44,7 +45,7 @@ mark_time() { awk -v mark="$1" '$1 == "[startup]" && $2 == mark {print $3; exit}
 
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
-first_script=() mounted=() rss=() pss=()
+first_script=() mounted=() drawn=() rss=() pss=()
 for ((run = 1; run <= runs; run++)); do
   scratch=$(mktemp -d)
   start=$(date +%s%3N)
@@ -52,11 +53,11 @@ for ((run = 1; run <= runs; run++)); do
     XDG_CACHE_HOME=$scratch/cache VANTELO_TRACE_STARTUP=1 "$exe" 2>"$scratch/stderr" &
   pid=$!
   for ((wait = 0; wait < 300; wait++)); do
-    grep -q '^\[startup\] mounted' "$scratch/stderr" && break
+    grep -q '^\[startup\] first-frame' "$scratch/stderr" && break
     sleep 0.1
   done
-  if ! grep -q '^\[startup\] mounted' "$scratch/stderr"; then
-    echo "run $run: the interface did not mount within 30 s" >&2
+  if ! grep -q '^\[startup\] first-frame' "$scratch/stderr"; then
+    echo "run $run: the interface did not draw within 30 s" >&2
     cat "$scratch/stderr" >&2
     kill "$pid" 2>/dev/null || true
     exit 1
@@ -65,17 +66,20 @@ for ((run = 1; run <= runs; run++)); do
   read -r run_rss run_pss < <(memory_of $(process_tree "$pid"))
   first_script+=($(($(mark_time first-script "$scratch/stderr") - start)))
   mounted+=($(($(mark_time mounted "$scratch/stderr") - start)))
+  drawn+=($(($(mark_time first-frame "$scratch/stderr") - $(mark_time window-mapped "$scratch/stderr"))))
   rss+=("$run_rss")
   pss+=("$run_pss")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   rm -rf "$scratch"
   echo "run $run: first script ${first_script[-1]} ms, mounted ${mounted[-1]} ms," \
+    "map -> first frame ${drawn[-1]} ms," \
     "RSS $((run_rss / 1024)) MB, PSS $((run_pss / 1024)) MB"
 done
 
 echo "start-up and idle memory, median of $runs runs:"
 echo "  process start -> first page script: $(printf '%s\n' "${first_script[@]}" | median) ms"
 echo "  process start -> interface mounted: $(printf '%s\n' "${mounted[@]}" | median) ms"
+echo "  window mapped -> first frame drawn: $(printf '%s\n' "${drawn[@]}" | median) ms"
 echo "  idle RSS (host + web + network):    $(($(printf '%s\n' "${rss[@]}" | median) / 1024)) MB"
 echo "  idle PSS (host + web + network):    $(($(printf '%s\n' "${pss[@]}" | median) / 1024)) MB"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace vantelo::assets {
@@ -92,6 +94,39 @@ TEST(EmbeddedAssets, IndexReferencesOnlyEmbeddedAssets) {
     ++found;
   }
   EXPECT_EQ(found, 2) << "one script and one style sheet";
+}
+
+// The parts of the interface that load later are scripts of their own; every
+// one the first script can reach must be embedded and served as a script
+// (WebKit refuses a module script of any other type, and an unknown path
+// would answer index.html).
+TEST(EmbeddedAssets, ScriptsLoadedLaterAreEmbeddedAsScripts) {
+  AssetTable assets(embeddedAssets());
+  if (assets.size() == 0) GTEST_SKIP() << "this build embeds no interface";
+  // Scripts name each other as "./name.js" (imports) or "assets/name.js"
+  // (what to fetch ahead); all of them live in /assets.
+  const std::regex scriptName(R"((?:\./|assets/)([A-Za-z0-9_-][A-Za-z0-9_.-]*\.js)\b)");
+  const std::regex entry(R"(src="(/assets/[^"]+\.js)\")");
+  const auto index = assets.serve("/index.html");
+  ASSERT_TRUE(index);
+  std::smatch first;
+  ASSERT_TRUE(std::regex_search(index->body, first, entry));
+  std::vector<std::string> pending{first[1].str()};
+  std::set<std::string> seen(pending.begin(), pending.end());
+  while (!pending.empty()) {
+    const auto path = pending.back();
+    pending.pop_back();
+    const auto script = assets.serve(path);
+    ASSERT_TRUE(script);
+    ASSERT_EQ(script->path, path) << "not embedded: " << path;
+    EXPECT_EQ(script->contentType, "text/javascript; charset=utf-8") << path;
+    for (auto it = std::sregex_iterator(script->body.begin(), script->body.end(), scriptName);
+         it != std::sregex_iterator(); ++it) {
+      const auto named = "/assets/" + (*it)[1].str();
+      if (seen.insert(named).second) pending.push_back(named);
+    }
+  }
+  EXPECT_GT(seen.size(), 1U) << "the first script names the scripts loaded later";
 }
 
 }  // namespace

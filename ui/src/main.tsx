@@ -8,7 +8,11 @@ import { installCloseHandshake, onBeforeClose } from "./platform/closeHandshake"
 import { attachHistoryBudget } from "./history/historyBudget";
 import { attachTabStatePersistence, tabStateSaved } from "./services/tabStateService";
 import { AppRoot } from "./shell/AppRoot";
-import { attachSandboxLoadOnVaultOpen, attachTabResetOnVaultOpen } from "./shell/startup";
+import {
+  attachSandboxLoadOnVaultOpen,
+  attachTabResetOnVaultOpen,
+  attachWorkspaceLoadOnVaultOpen,
+} from "./shell/startup";
 import { settingsSaved } from "./stores/settingsStore";
 import { ThemeProvider } from "./theme/ThemeProvider";
 import "./index.css";
@@ -25,6 +29,7 @@ onBeforeClose(async () => {
 attachTabStatePersistence();
 attachTabResetOnVaultOpen();
 attachSandboxLoadOnVaultOpen();
+attachWorkspaceLoadOnVaultOpen();
 listenForRemovedPageFiles();
 attachHistoryBudget();
 

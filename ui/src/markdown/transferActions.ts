@@ -1,12 +1,13 @@
 // The menu entries' actions: ask the host for a folder, run the export or
 // import with its progress in the transfer store, and keep the vault's lists
-// in step with every imported batch.
+// in step with every imported batch. The Markdown reader and writer (remark,
+// unified, YAML) come in a script of their own, fetched once the user has
+// picked a folder: nothing before that needs them.
 import { flushPendingWrites } from "../engine/data/pageCache";
 import { vaultService } from "../services/vaultService";
 import { useMarkdownTransferStore } from "../stores/markdownTransferStore";
 import { useVaultStore } from "../stores/vaultStore";
-import { exportMarkdown, type ExportScope } from "./exportMarkdown";
-import { importMarkdown } from "./importMarkdown";
+import type { ExportScope } from "./exportMarkdown";
 
 /** Folder dialog titles are fixed texts of the host's dialogs. */
 const EXPORT_DIALOG_TITLE = "导出为 Markdown";
@@ -17,6 +18,7 @@ export async function exportAsMarkdown(scope: ExportScope): Promise<void> {
   if (!vault || useMarkdownTransferStore.getState().running) return;
   const destination = await vaultService.selectFolder(EXPORT_DIALOG_TITLE);
   if (!destination) return;
+  const { exportMarkdown } = await import("./exportMarkdown");
   const transfer = useMarkdownTransferStore.getState();
   const signal = transfer.start("export");
   if (!signal) return;
@@ -35,6 +37,7 @@ export async function importFromMarkdown(): Promise<void> {
   if (!vault || useMarkdownTransferStore.getState().running) return;
   const source = await vaultService.selectFolder(IMPORT_DIALOG_TITLE);
   if (!source) return;
+  const { importMarkdown } = await import("./importMarkdown");
   const transfer = useMarkdownTransferStore.getState();
   const signal = transfer.start("import");
   if (!signal) return;

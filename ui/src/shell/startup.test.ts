@@ -2,7 +2,11 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useSettingsStore } from "../stores/settingsStore";
 import { HOME_PAGE_ID, useTabStore } from "../stores/tabStore";
 import { useVaultStore } from "../stores/vaultStore";
-import { attachTabResetOnVaultOpen, restoreThenLoadSettings } from "./startup";
+import {
+  attachTabResetOnVaultOpen,
+  attachWorkspaceLoadOnVaultOpen,
+  restoreThenLoadSettings,
+} from "./startup";
 
 const restores = vi.hoisted(() => ({
   ui: vi.fn<() => Promise<void>>(),
@@ -10,6 +14,11 @@ const restores = vi.hoisted(() => ({
 }));
 vi.mock("../stores/uiStateStore", () => ({ restoreUiState: restores.ui }));
 vi.mock("../services/tabStateService", () => ({ restoreTabState: restores.tabs }));
+const loadWorkspace = vi.hoisted(() => vi.fn(() => Promise.resolve({})));
+vi.mock("./deferred/interfaceParts", () => ({
+  workspacePart: { load: loadWorkspace },
+  reportPartFailure: vi.fn(),
+}));
 
 const settings = useSettingsStore.getState();
 const tabs = useTabStore.getState();
@@ -28,6 +37,22 @@ beforeEach(() => {
   useTabStore.setState(tabs, true);
   useVaultStore.setState(vaults, true);
   vi.spyOn(console, "error").mockImplementation(() => {});
+  loadWorkspace.mockClear();
+});
+
+describe("attachWorkspaceLoadOnVaultOpen", () => {
+  it.each([
+    ["a vault starts opening", { isLoading: true }],
+    ["a vault becomes current", { currentVault: vault("a") }],
+  ])("fetches the workspace once, when %s", (_name, opening) => {
+    const detach = attachWorkspaceLoadOnVaultOpen();
+    useVaultStore.setState({ error: "unrelated" });
+    expect(loadWorkspace).not.toHaveBeenCalled();
+    useVaultStore.setState(opening);
+    useVaultStore.setState({ isLoading: false, currentVault: vault("c") });
+    expect(loadWorkspace).toHaveBeenCalledTimes(1);
+    detach();
+  });
 });
 
 describe("restoreThenLoadSettings", () => {

@@ -1,13 +1,14 @@
 // What the application root does once at start and on every new vault.
-import { initSandbox } from "../engine/sandbox";
 import { afterNextPaint } from "../layout/afterNextPaint";
 import { APP_MOUNTED_MARK } from "../layout/files/treeTiming";
+import { readLaunchPath } from "../services/launchService";
 import { restoreTabState } from "../services/tabStateService";
 import { windowService } from "../services/windowService";
 import { useSettingsStore } from "../stores/settingsStore";
 import { useTabStore } from "../stores/tabStore";
 import { restoreUiState } from "../stores/uiStateStore";
 import { useVaultStore } from "../stores/vaultStore";
+import { reportPartFailure, workspacePart } from "./deferred/interfaceParts";
 import { openLaunchPath } from "./launch/openLaunchPath";
 
 /**
@@ -28,12 +29,22 @@ export async function restoreThenLoadSettings(): Promise<void> {
 /** The picker's callback once a vault is open: the workspace size, centred. */
 export const onVaultOpen = (): Promise<void> => windowService.enlargeForWorkspace();
 
+/**
+ * With a folder on the command line the workspace is almost certainly next:
+ * its script is fetched while the settings load, not after them.
+ */
+async function fetchWorkspaceForLaunchFolder(): Promise<void> {
+  const launch = await readLaunchPath();
+  if (launch?.exists && launch.isDirectory) await workspacePart.load().catch(reportPartFailure);
+}
+
 let started: Promise<void> | null = null;
 
 /** The start-up sequence; a second call (a remount) joins the first. */
 export function startShell(): Promise<void> {
   started ??= (async () => {
     performance.mark(APP_MOUNTED_MARK);
+    void fetchWorkspaceForLaunchFolder();
     await restoreThenLoadSettings();
     await openLaunchPath(onVaultOpen);
   })();
@@ -76,11 +87,28 @@ export function attachSandboxLoadOnVaultOpen(): () => void {
     unsubscribe();
     afterNextPaint(() => {
       setTimeout(() => {
-        void initSandbox().catch((error: unknown) => {
-          console.error("[V8-Expression] Failed to load the expression sandbox:", error);
-        });
+        // Imported here, not at the top: the picker's first script stays without it.
+        void import("../engine/sandbox")
+          .then(({ initSandbox }) => initSandbox())
+          .catch((error: unknown) => {
+            console.error("[V8-Expression] Failed to load the expression sandbox:", error);
+          });
       }, SANDBOX_WARM_UP_DELAY_MS);
     });
+  });
+  return unsubscribe;
+}
+
+/**
+ * The workspace's script is fetched as soon as a vault starts opening, from
+ * the picker or the command line, so it arrives while the vault's lists are
+ * read instead of after them.
+ */
+export function attachWorkspaceLoadOnVaultOpen(): () => void {
+  const unsubscribe = useVaultStore.subscribe((state) => {
+    if (!state.isLoading && !state.currentVault) return;
+    unsubscribe();
+    workspacePart.load().catch(reportPartFailure);
   });
   return unsubscribe;
 }

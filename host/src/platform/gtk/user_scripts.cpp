@@ -69,6 +69,8 @@ constexpr const char* kStartupTrace = R"JS(
     const root = document.getElementById("root");
     if (!root || root.childElementCount === 0) return false;
     mark("mounted");
+    // An animation frame runs before its frame's paint; the task after it, after.
+    requestAnimationFrame(() => setTimeout(() => mark("first-frame"), 0));
     return true;
   };
   const observer = new MutationObserver(() => mounted() && observer.disconnect());
@@ -84,13 +86,23 @@ void addScript(WebKitUserContentManager* manager, const char* source) {
   webkit_user_script_unref(script);
 }
 
-void onTraceMark(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+void printMark(const char* mark) {
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
+  std::fprintf(stderr, "[startup] %s %lld\n", mark, static_cast<long long>(now));
+}
+
+void onTraceMark(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
   std::unique_ptr<char, decltype(&g_free)> mark(
       jsc_value_to_string(webkit_javascript_result_get_js_value(result)), &g_free);
-  std::fprintf(stderr, "[startup] %s %lld\n", mark.get(), static_cast<long long>(now));
+  printMark(mark.get());
+}
+
+gboolean onFirstMap(GtkWidget* window, GdkEvent*, gpointer) {
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(onFirstMap), nullptr);
+  printMark("window-mapped");
+  return FALSE;
 }
 
 }  // namespace
@@ -118,6 +130,10 @@ void addStartupTrace(WebKitUserContentManager* manager) {
                    nullptr);
   webkit_user_content_manager_register_script_message_handler(manager, "vanteloTrace");
   addScript(manager, kStartupTrace);
+}
+
+void traceWindowMap(GtkWidget* window) {
+  g_signal_connect(window, "map-event", G_CALLBACK(onFirstMap), nullptr);
 }
 
 }  // namespace vantelo::platform

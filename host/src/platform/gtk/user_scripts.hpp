@@ -3,8 +3,9 @@
 // link interceptor (external links go to the system handler) and the drag
 // regions of the frameless window; and the style sheet that narrows the
 // interface's font stacks to this machine's fonts. With VANTELO_TRACE_STARTUP set, a third
-// script reports when the page's first script ran and when the interface
-// mounted, for the start-up benchmark.
+// script reports when the page's first script ran, when the interface mounted
+// and when the first frame with its content was drawn, and the window reports
+// when it was mapped, for the start-up benchmark.
 
 #include <webkit2/webkit2.h>
 
@@ -19,5 +20,8 @@ void addNarrowedFontStacks(WebKitUserContentManager* manager, const assets::Asse
 
 /** Prints "[startup] <mark> <unix-ms>" to stderr for each mark the page reports. */
 void addStartupTrace(WebKitUserContentManager* manager);
+
+/** Prints "[startup] window-mapped <unix-ms>" to stderr when `window` is first mapped. */
+void traceWindowMap(GtkWidget* window);
 
 }  // namespace vantelo::platform

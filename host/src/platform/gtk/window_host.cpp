@@ -116,7 +116,8 @@ int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   addUserScripts(manager);
   addNarrowedFontStacks(manager, setup.assets);
-  if (std::getenv("VANTELO_TRACE_STARTUP") != nullptr) addStartupTrace(manager);
+  const bool traceStartup = std::getenv("VANTELO_TRACE_STARTUP") != nullptr;
+  if (traceStartup) addStartupTrace(manager);
   WebKitWebView* view =
       createWebView(webContext, manager, setup.automation, developerModeOn(*context));
 
@@ -134,6 +135,7 @@ int runMainWindow(const WindowSetup& setup, bridge::Dispatcher& dispatcher,
   if (setup.automation) enableAutomation(webContext, window);
   const guint signalWatch = watchCloseSignals(setup, window);
 
+  if (traceStartup) traceWindowMap(GTK_WIDGET(window.window()));
   webkit_web_view_load_uri(view, setup.window.url.c_str());
   gtk_widget_show_all(GTK_WIDGET(window.window()));
   gtk_widget_grab_focus(GTK_WIDGET(view));
