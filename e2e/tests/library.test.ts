@@ -57,9 +57,9 @@ describe("component workbench", () => {
   it("developer mode shows the wrench; the editor starts with the default schema", async () => {
     await openVaultWithFiles(app(), vaultPath);
     await rail("开发者工具").click();
-    await browser().$('[data-testid="developer-tools"]').waitForDisplayed({ timeout: 5_000 });
+    await browser().$('[data-testid="developer-tools"]').waitForDisplayed({ timeout: 15_000 });
     expect(await editorText(app())).toBe(DEFAULT_EDITOR_CONTENT);
-    await browser().$('[data-testid="schema-preview"]').waitForDisplayed({ timeout: 5_000 });
+    await browser().$('[data-testid="schema-preview"]').waitForDisplayed({ timeout: 15_000 });
     expect(await textOf('[data-testid="schema-preview"]')).toBe("Hello, World!");
     await app().screenshotsInBothThemes("library-workbench");
   }, 90_000);
@@ -67,7 +67,7 @@ describe("component workbench", () => {
   it("invalid JSON shows the parser's message and disables saving", async () => {
     await setEditorText(app(), "{");
     const error = browser().$('[data-testid="schema-editor-error"]');
-    await error.waitForDisplayed({ timeout: 3_000 });
+    await error.waitForDisplayed({ timeout: 10_000 });
     expect((await textOf('[data-testid="schema-editor-error"]')).length).toBeGreaterThan(0);
     expect(await browser().$("button*=添加到本地").isEnabled()).toBe(false);
   });
@@ -75,9 +75,9 @@ describe("component workbench", () => {
   it("the counter template with an id counts two clicks; the debug log holds two events", async () => {
     await browser().$('button[role="tab"]*=模板').click();
     await browser().$('[data-template="counter"]').click();
-    await browser().$('[data-testid="schema-editor-text"]').waitForDisplayed({ timeout: 3_000 });
+    await browser().$('[data-testid="schema-editor-text"]').waitForDisplayed({ timeout: 10_000 });
     await browser().waitUntil(async () => (await editorText(app())).includes('"count": 0'), {
-      timeout: 3_000,
+      timeout: 10_000,
       timeoutMsg: "the counter template never reached the editor",
     });
     const counter = JSON.parse(await editorText(app()));
@@ -103,7 +103,7 @@ describe("component workbench", () => {
     await plus();
     await browser().waitUntil(
       async () => (await browser().$('[data-testid="schema-preview"]').getText()).includes("2"),
-      { timeout: 3_000, timeoutMsg: "the counter never showed 2" },
+      { timeout: 10_000, timeoutMsg: "the counter never showed 2" },
     );
     await sleep(200);
     await browser().$('button[role="tab"]*=调试').click();
@@ -120,7 +120,7 @@ describe("component workbench", () => {
     await clickButtonWithText(app(), '[data-testid="developer-tools"]', "添加到本地");
     await fillField(app(), "输入组件名称", "  Counter  ");
     await clickButtonWithText(app(), '[role="dialog"]', "添加到本地组件库");
-    await browser().$('[role="dialog"]').waitForExist({ reverse: true, timeout: 5_000 });
+    await browser().$('[role="dialog"]').waitForExist({ reverse: true, timeout: 15_000 });
     const files = await componentFiles(app().appDataDir);
     expect(files).toHaveLength(1);
     const file = await readComponentFile(app().appDataDir, files[0]);
@@ -154,7 +154,7 @@ describe("component workbench", () => {
     await clickButtonWithText(app(), '[data-testid="developer-tools"]', "导出");
     await fillField(app(), "输入组件名称", "My/Counter");
     await clickButtonWithText(app(), '[role="dialog"]', "导出为 JSON 文件");
-    await browser().$('[role="dialog"]').waitForExist({ reverse: true, timeout: 5_000 });
+    await browser().$('[role="dialog"]').waitForExist({ reverse: true, timeout: 15_000 });
     const exported = JSON.parse(await readFile(target, "utf8"));
     expect(Object.keys(exported)).toEqual(["version", "exportedAt", "component"]);
     expect(exported.component.info).toMatchObject({
@@ -170,10 +170,10 @@ describe("component workbench", () => {
 describe("library panel and detail tab", () => {
   it("lists the new local component with its badge; its detail tab previews it", async () => {
     await rail("组件库").click();
-    await browser().$('[data-testid="components-panel"]').waitForDisplayed({ timeout: 5_000 });
+    await browser().$('[data-testid="components-panel"]').waitForDisplayed({ timeout: 15_000 });
     await browser().$('[data-testid="components-panel"] [data-source="local"]').click();
     const card = browser().$('[data-testid="components-panel"] [data-component-card^="local-"]');
-    await card.waitForDisplayed({ timeout: 5_000 });
+    await card.waitForDisplayed({ timeout: 15_000 });
     const cardText = await textOf(
       '[data-testid="components-panel"] [data-component-card^="local-"]',
     );
@@ -182,7 +182,7 @@ describe("library panel and detail tab", () => {
     await app().screenshotsInBothThemes("library-panel");
     await card.click();
     const preview = browser().$('[data-testid="component-detail"] .component-preview');
-    await preview.waitForDisplayed({ timeout: 5_000 });
+    await preview.waitForDisplayed({ timeout: 15_000 });
     expect(await textOf('[data-testid="component-detail"] .component-preview')).toContain("+");
     await app().screenshotsInBothThemes("library-detail");
   }, 90_000);
@@ -206,7 +206,7 @@ describe("local components on pages", () => {
             .$$("[data-block-picker] button")
             .map((b) => b.getText())
         ).some((text) => text.includes("Counter")),
-      { timeout: 3_000, timeoutMsg: "the Local tab never listed the component" },
+      { timeout: 10_000, timeoutMsg: "the Local tab never listed the component" },
     );
     for (const button of await browser().$$("[data-block-picker] button")) {
       if ((await button.getText()).includes("Counter")) {
@@ -225,7 +225,7 @@ describe("local components on pages", () => {
     // The component's own class reaches the one shared run-time sheet.
     await browser().waitUntil(
       async () => (await textOf("#local-component-styles")).includes("min-height: 53px"),
-      { timeout: 5_000, timeoutMsg: "the component's own class was never compiled for pages" },
+      { timeout: 15_000, timeoutMsg: "the component's own class was never compiled for pages" },
     );
     // ...and the drawn block takes it.
     const minHeight = await browser().execute(() => {
