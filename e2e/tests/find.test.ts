@@ -119,8 +119,16 @@ describe("finding", () => {
     await browser().$('[data-testid="switcher-create"]').waitForDisplayed({ timeout: 3_000 });
     await browser().keys("Enter");
     await pageTitleShown("全新的页面");
-    const manifest = JSON.parse(await readFile(join(vaultPath, ".vantelo", "vault.json"), "utf8"));
-    expect(manifest.pages.map((page: { title: string }) => page.title)).toContain("全新的页面");
+    // The manifest file follows the engine's journal within a few seconds.
+    await browser().waitUntil(
+      async () => {
+        const manifest = JSON.parse(
+          await readFile(join(vaultPath, ".vantelo", "vault.json"), "utf8"),
+        );
+        return manifest.pages.some((page: { title: string }) => page.title === "全新的页面");
+      },
+      { timeout: 10_000, timeoutMsg: "the new page never reached vault.json" },
+    );
   });
 
   it("find in page counts and highlights the matches of the open page", async () => {

@@ -71,9 +71,13 @@ describe("Markdown export and import", () => {
     await app.browser.$('[role="dialog"] button[aria-label="关闭"]').click();
     await app.browser.$('[role="treeitem"]*=Source vault').waitForExist({ timeout: 5_000 });
 
-    const manifest = await readManifest(target);
-    const folders = manifest.folders.map((folder: { name: string }) => folder.name);
-    expect(folders).toEqual(["Source vault", "Inner"]);
+    // The manifest file follows the engine's journal within a few seconds.
+    const folderNames = async () =>
+      (await readManifest(target)).folders.map((folder: { name: string }) => folder.name);
+    await app.browser.waitUntil(
+      async () => JSON.stringify(await folderNames()) === '["Source vault","Inner"]',
+      { timeout: 10_000, timeoutMsg: "the imported folders never reached vault.json" },
+    );
     for (const file of [first, second]) {
       const back = JSON.parse(await readFile(join(target, `${file.page.id}.json`), "utf8"));
       expect(back.page.content).toEqual(file.page.content);

@@ -54,7 +54,7 @@ describe("page menu", () => {
         copyId = copy?.parentId === ids.projects ? copy.id : "";
         return copyId !== "";
       },
-      { timeout: 5_000, timeoutMsg: "no copy of Plan in Projects" },
+      { timeout: 10_000, timeoutMsg: "no copy of Plan in Projects" },
     );
     const copy = JSON.parse(await readFile(join(vaultPath, `${copyId}.json`), "utf8"));
     const block = copy.page.content.children[0];

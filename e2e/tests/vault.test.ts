@@ -75,10 +75,13 @@ describe("vault engine in the window", () => {
     expect(pages.map((entry) => entry.id)).toEqual([source.id]);
 
     expect(await app.invoke("vault.restoreFromTrash", { vaultPath, itemId: item.id })).toBe(true);
-    expect((await manifest(vaultPath)).pages.map((entry: PageRef) => entry.id)).toEqual([
-      source.id,
-      target.id,
-    ]);
+    // The manifest file follows the engine's journal within a few seconds.
+    const listed = async () =>
+      (await manifest(vaultPath)).pages.map((entry: PageRef) => entry.id).join(",");
+    await app.browser.waitUntil(async () => (await listed()) === `${source.id},${target.id}`, {
+      timeout: 10_000,
+      timeoutMsg: "the restored page never reached vault.json",
+    });
   });
 
   it("refuses what would reach outside a vault or erase a user's folder", async () => {

@@ -47,8 +47,9 @@ async function treeNames(): Promise<string[]> {
 }
 
 async function waitForManifest(check: (manifest: any) => boolean, message: string) {
+  // The manifest file follows the engine's journal within a few seconds.
   await browser().waitUntil(async () => check(await readManifest(vaultPath)), {
-    timeout: 5_000,
+    timeout: 10_000,
     timeoutMsg: message,
   });
 }

@@ -90,7 +90,7 @@ describe("tab and page keys", () => {
           (page: { title: string; parentId?: string }) =>
             page.title === "无标题" && page.parentId === ids.projects,
         ),
-      { timeout: 5_000, timeoutMsg: "Ctrl+N made no page in Projects" },
+      { timeout: 10_000, timeoutMsg: "Ctrl+N made no page in Projects" },
     );
     await browser().waitUntil(async () => (await activeTitle()) === "无标题", {
       timeout: 5_000,

@@ -64,7 +64,7 @@ describe("writing a new page", () => {
           (page: { id: string; title: string }) =>
             page.id === pageId && page.title === "Plans-draft",
         ),
-      { timeout: 5_000, timeoutMsg: "the new title never reached the manifest" },
+      { timeout: 10_000, timeoutMsg: "the new title never reached the manifest" },
     );
 
     await browser().keys("Enter");
