@@ -24,3 +24,21 @@ export async function windowOrigin(): Promise<{ x: number; y: number }> {
   const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)`, "m").exec(stdout)?.[1] ?? 0);
   return { x: value("X"), y: value("Y") };
 }
+
+/**
+ * Types a key chord at the X server into the focused application window, as a
+ * person would. Two calls: a key chained after the search would be sent to the
+ * window as a synthetic event, which GTK ignores.
+ */
+export async function typeKeys(keys: string): Promise<void> {
+  await xdotool([
+    "search",
+    "--sync",
+    "--onlyvisible",
+    "--name",
+    "^Vantelo$",
+    "windowactivate",
+    "--sync",
+  ]);
+  await xdotool(["key", "--clearmodifiers", keys]);
+}

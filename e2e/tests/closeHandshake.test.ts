@@ -8,6 +8,7 @@ import { promisify } from "node:util";
 import { describe, expect, it } from "vitest";
 import type { VanteloApp } from "../harness/app";
 import { useApp } from "../harness/useApp";
+import { typeKeys } from "../harness/xInput";
 
 const run = promisify(execFile);
 
@@ -15,23 +16,8 @@ const routes: [string, (app: VanteloApp) => Promise<void>][] = [
   ["the interface's close operation", (app) => app.postInPage("window.close")],
   // wmctrl asks the window manager, which sends the window its delete request.
   ["the window manager's close", () => run("wmctrl", ["-c", "Vantelo"]).then(() => {})],
-  // Two calls: a key chained after the search would be sent to the window
-  // as a synthetic event, which GTK ignores; alone it is typed like a person.
-  [
-    "Ctrl+Q",
-    async () => {
-      await run("xdotool", [
-        "search",
-        "--sync",
-        "--onlyvisible",
-        "--name",
-        "^Vantelo$",
-        "windowactivate",
-        "--sync",
-      ]);
-      await run("xdotool", ["key", "--clearmodifiers", "ctrl+q"]);
-    },
-  ],
+  // Typed at the X server like a person, so the window's own key handling runs.
+  ["Ctrl+Q", () => typeKeys("ctrl+q")],
   // A logout or `kill` asks the process itself, not the window.
   ...(["SIGTERM", "SIGHUP"] as const).map(
     (signal): [string, (app: VanteloApp) => Promise<void>] => [

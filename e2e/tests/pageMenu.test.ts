@@ -68,6 +68,6 @@ describe("page menu", () => {
       timeout: 5_000,
       timeoutMsg: "the page info did not count three words",
     });
-    await handle.app.screenshot("page-info-zh");
+    await handle.app.screenshotsInBothThemes("page-info-zh");
   });
 });

@@ -8,22 +8,10 @@ import { isDeepStrictEqual } from "node:util";
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
 import { openVaultWithFiles, pageEditor, readPageContent } from "./pageEditing";
-import { newId, writeVault } from "./workspaceVault";
+import { newId, writeVault, editableTextBlock as textBlock } from "./workspaceVault";
 
 const pageId = newId();
 let vaultPath = "";
-
-function textBlock(content: string) {
-  return {
-    id: newId(),
-    element: "div",
-    props: { contentEditable: true, "data-placeholder": "" },
-    style: { className: "min-h-[1.5em] w-full py-1 outline-none" },
-    data: { content },
-    events: { input: "data.content = event.target.innerText" },
-    children: ["${data.content}"],
-  };
-}
 
 const handle = useApp({
   prepare: async ({ home }) => {

@@ -4,7 +4,7 @@
 // and leaves the window open, Ctrl+N creates a page beside the active one.
 import { describe, expect, it } from "vitest";
 import { useApp } from "../harness/useApp";
-import { xdotool } from "../harness/xInput";
+import { typeKeys } from "../harness/xInput";
 import { newId, openWorkspace, readManifest, registerVault, writeVault } from "./workspaceVault";
 import { join } from "node:path";
 
@@ -30,18 +30,7 @@ const handle = useApp({
 
 const browser = () => handle.app.browser;
 
-async function press(keys: string): Promise<void> {
-  await xdotool([
-    "search",
-    "--sync",
-    "--onlyvisible",
-    "--name",
-    "^Vantelo$",
-    "windowactivate",
-    "--sync",
-  ]);
-  await xdotool(["key", "--clearmodifiers", keys]);
-}
+const press = typeKeys;
 
 const tabTitles = () =>
   browser().execute(() =>
@@ -115,7 +104,7 @@ describe("tab and page keys", () => {
     expect(await browser().$('[role="dialog"] h2').getText()).toBe("键盘快捷键");
     expect(await list.$$("section").length).toBe(6);
     await list.$("kbd=Ctrl+W").waitForExist({ timeout: 1_000 });
-    await handle.app.screenshot("shortcut-list-zh");
+    await handle.app.screenshotsInBothThemes("shortcut-list-zh");
     await press("Escape");
     await list.waitForExist({ reverse: true, timeout: 5_000 });
   });

@@ -21,6 +21,19 @@ export interface FixturePage {
 
 export const newId = () => randomUUID();
 
+/** A text block as the editor writes one: editable, its text kept in `data.content`. */
+export function editableTextBlock(content: string) {
+  return {
+    id: newId(),
+    element: "div",
+    props: { contentEditable: true, "data-placeholder": "" },
+    style: { className: "min-h-[1.5em] w-full py-1 outline-none" },
+    data: { content },
+    events: { input: "data.content = event.target.innerText" },
+    children: ["${data.content}"],
+  };
+}
+
 function pageContent(page: FixturePage) {
   return {
     element: "div",
